@@ -1,0 +1,11 @@
+#include <iostream>
+
+#include "dialogue.h"
+
+int main() {
+    // The streams keep buffers of their own, and reads need not flush the
+    // output first: every line that is printed is flushed anyway.
+    std::ios::sync_with_stdio(false);
+    std::cin.tie(nullptr);
+    return runDialogue(std::cin, std::cout, std::cerr);
+}

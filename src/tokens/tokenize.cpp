@@ -1,0 +1,151 @@
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "tokens.h"
+
+// The tokenizer works in three phases: white space is normalised to spaces,
+// a spaced copy of the line is built in which lexical units stand apart, and
+// that copy is cut at its spaces. Double-quoted text goes through as one unit,
+// spaces included.
+
+namespace {
+
+// Character classes of the "C" locale, on the byte value: bytes 128 to 255
+// are in no class.
+bool isSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Letters, digits and points run together into one unit: names, numerals and
+// malformed numerals alike.
+bool isWordChar(unsigned char c) {
+    return isLetter(c) || isDigit(c) || c == '.';
+}
+
+// The normalised line: white space read as a space, and NUL at and past the
+// end, which is what the look-ahead at the last character sees.
+unsigned char peek(const char* line, std::size_t length, std::size_t i) {
+    if (i >= length) {
+        return '\0';
+    }
+    const auto c = static_cast<unsigned char>(line[i]);
+    return isSpace(c) ? ' ' : c;
+}
+
+// Whether `ch` closes a lexical unit. The second character is needed only for
+// the operators that pair with what follows them ("==", "//", ">=", "<=",
+// "&&", "||") and for the end of a run of word characters.
+bool endsUnit(unsigned char ch, unsigned char next) {
+    switch (ch) {
+    case '=':
+        return next != '=';
+    case '/':
+        return next != '/';
+    case '>':
+    case '<':
+        return next != '=';
+    case '&':
+        return next != '&';
+    case '|':
+        return next != '|';
+    case ',':
+    case ':':
+    case ';':
+    case '+':
+    case '-':
+    case '*':
+    case '!':
+    case '(':
+    case ')':
+    case '{':
+    case '}':
+        return true;
+    default:
+        return isWordChar(ch) && !isWordChar(next);
+    }
+}
+
+// Phase 2: the spaced text, in which units are separated by single spaces.
+// Characters that never end a unit ("%", "_", bytes from 128 on, ...) are
+// glued to the unit that follows them.
+void spaceUnits(const char* line, std::size_t length, std::string& spaced) {
+    std::size_t i = 0;
+    while (i < length) {
+        unsigned char ch = peek(line, length, i);
+        const unsigned char next = peek(line, length, i + 1);
+        if (ch == '"') {
+            // Quoted text is copied as it stands up to its closing quote; an
+            // unterminated quote is closed at the end of the line.
+            spaced += '"';
+            ch = peek(line, length, ++i);
+            while (ch != '\0' && ch != '"') {
+                spaced += static_cast<char>(ch);
+                ch = peek(line, length, ++i);
+            }
+            spaced += '"';
+        } else if (endsUnit(ch, next)) {
+            spaced += static_cast<char>(ch);
+            if (next != ' ') {
+                spaced += ' ';
+            }
+        } else if (ch != ' ' || next != ' ') {
+            // Of a run of spaces only the last is kept.
+            spaced += static_cast<char>(ch);
+        }
+        if (ch != '\0') {
+            ++i;
+        }
+    }
+}
+
+// Phase 3: cut the spaced text at its spaces. A token that begins with a
+// double quote runs to the next double quote, spaces included, or to the end.
+void cutAtSpaces(const std::string& spaced, TokenList& tokens) {
+    const std::size_t length = spaced.size();
+    std::size_t j = 0;
+    while (j < length && spaced[j] == ' ') {
+        ++j;
+    }
+    while (j < length) {
+        std::size_t k = j + 1;
+        if (spaced[j] == '"') {
+            while (k < length && spaced[k] != '"') {
+                ++k;
+            }
+            if (k < length) {
+                ++k;
+            }
+        } else {
+            while (k < length && spaced[k] != ' ') {
+                ++k;
+            }
+        }
+        tokens.emplace_back(spaced, j, k - j);
+        j = k;
+        while (j < length && spaced[j] == ' ') {
+            ++j;
+        }
+    }
+}
+
+} // namespace
+
+void tokenize(const char* line, TokenList& tokens) {
+    const std::size_t length = std::strlen(line);
+    std::string spaced;
+    // A capacity hint: the spaced text is at most twice as long as the line,
+    // and it grows past the hint for the rare line that needs more.
+    spaced.reserve(200);
+    spaceUnits(line, length, spaced);
+    tokens.clear();
+    cutAtSpaces(spaced, tokens);
+}

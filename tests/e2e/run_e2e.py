@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""End-to-end tests: run infix-calc on small inputs and compare its whole
+standard output, its exit status and its standard error with transcripts
+written from the dialogue's rules.
+
+Usage: run_e2e.py PATH-TO-infix-calc [--under COMMAND...]
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+PROMPT = "\n\nGive me an infix arithmetic expression:\n"
+RULE_51 = "*" * 51
+RULE_42 = "*" * 42
+MISSING_OPERAND = "Missing operand(s). Not a valid postfix expression."
+MISSING_OPERATOR = "Missing operator(s). Not a valid postfix expression."
+LONG_NOTICE = "The input line is longer than 119 characters: only the first 119 are used."
+
+# The two transcripts of a turn that are spelled out line by line.
+EMPTY_LINE_TURN = """
+
+Tokens of the infix expression
+***************************************************
+The tokens of the arithmetic expression are:
+
+Check the tokens one by one:
+
+
+Tokens of the corresponding postfix expression
+***************************************************
+The tokens of the arithmetic expression are:
+
+Check the tokens one by one:
+Missing operator(s). Not a valid postfix expression.
+
+
+******************************************
+An invalid expression!! 
+******************************************
+
+"""
+
+THREE_PLUS_FOUR_TIMES_TWO_TURN = """
+
+Tokens of the infix expression
+***************************************************
+The tokens of the arithmetic expression are:
+[Token 0]=3
+[Token 1]=+
+[Token 2]=4
+[Token 3]=*
+[Token 4]=2
+
+Check the tokens one by one:
+Numerical constant:\t [Token 0]=3\t numerical value =3
+Numerical operator:\t [Token 1]=+
+Numerical constant:\t [Token 2]=4\t numerical value =4
+Numerical operator:\t [Token 3]=*
+Numerical constant:\t [Token 4]=2\t numerical value =2
+
+
+Tokens of the corresponding postfix expression
+***************************************************
+The tokens of the arithmetic expression are:
+[Token 0]=3
+[Token 1]=4
+[Token 2]=2
+[Token 3]=*
+[Token 4]=+
+
+Check the tokens one by one:
+Numerical constant:\t [Token 0]=3\t numerical value =3
+Numerical constant:\t [Token 1]=4\t numerical value =4
+Numerical constant:\t [Token 2]=2\t numerical value =2
+Numerical operator:\t [Token 3]=*
+Numerical operator:\t [Token 4]=+
+
+
+******************************************
+The value of the expression is 11
+******************************************
+
+"""
+
+
+def listing(tokens):
+    """The listing block of a token list, with each class read off the text."""
+    lines = [RULE_51, "The tokens of the arithmetic expression are:"]
+    lines += ["[Token %d]=%s" % (i, t) for i, t in enumerate(tokens)]
+    lines += ["", "Check the tokens one by one:"]
+    for i, t in enumerate(tokens):
+        if t != "." and re.fullmatch(r"[0-9]*\.?[0-9]*", t):
+            lines.append("Numerical constant:\t [Token %d]=%s\t numerical value =%s"
+                         % (i, t, "%g" % float(t)))
+        elif t in ("+", "-", "*", "/"):
+            lines.append("Numerical operator:\t [Token %d]=%s" % (i, t))
+        elif t == "(":
+            lines.append("Left parenthesis:\t [Token %d]=%s" % (i, t))
+        elif t == ")":
+            lines.append("Right parenthesis:\t [Token %d]=%s" % (i, t))
+    return "".join(line + "\n" for line in lines)
+
+
+def turn(infix, postfix, value=None, diagnostic=None, notice=False):
+    """What one turn prints after its line has been read. `value` is the
+    text of the value; without it the expression is invalid."""
+    text = (LONG_NOTICE + "\n") if notice else ""
+    text += "\n\nTokens of the infix expression\n" + listing(infix)
+    text += "\n\nTokens of the corresponding postfix expression\n" + listing(postfix)
+    if diagnostic:
+        text += diagnostic + "\n"
+    text += "\n\n" + RULE_42 + "\n"
+    if value is None:
+        text += "An invalid expression!! \n"
+    else:
+        text += "The value of the expression is %s\n" % value
+    return text + RULE_42 + "\n\n"
+
+
+def session(*turns):
+    """A whole run: a prompt before every turn and one more at the end."""
+    return "".join(PROMPT + t for t in turns) + PROMPT
+
+
+SUM_119 = "+".join(["1"] * 60)  # 60 ones and 59 pluses: 119 characters
+assert len(SUM_119) == 119
+SUM_119_TOKENS = [t for t in SUM_119]
+SUM_119_POSTFIX = ["1", "1", "+"] + ["1", "+"] * 58
+
+CASES = [
+    # name, input bytes, expected stdout, expected status, expected stderr
+    ("empty input", b"", PROMPT, 0, ""),
+    ("empty line", b"\n", session(EMPTY_LINE_TURN), 0, ""),
+    ("blank line", b" \t \r\n", session(EMPTY_LINE_TURN), 0, ""),
+    ("3+4*2", b"3+4*2\n", session(THREE_PLUS_FOUR_TIMES_TWO_TURN), 0, ""),
+    ("last line without a newline", b"7-2",
+     session(turn(["7", "-", "2"], ["7", "2", "-"], "5")), 0, ""),
+    ("CRLF line", b"1 + 2\r\n",
+     session(turn(["1", "+", "2"], ["1", "2", "+"], "3")), 0, ""),
+    ("line of exactly 119 characters", SUM_119.encode() + b"\n",
+     session(turn(SUM_119_TOKENS, SUM_119_POSTFIX, "60")), 0, ""),
+    ("line longer than 119 characters",
+     SUM_119.encode() + b"+1000\n2*3\n",
+     session(turn(SUM_119_TOKENS, SUM_119_POSTFIX, "60", notice=True),
+             turn(["2", "*", "3"], ["2", "3", "*"], "6")), 0, ""),
+    ("long last line without a newline", SUM_119.encode() + b"9" * 5000,
+     session(turn(SUM_119_TOKENS, SUM_119_POSTFIX, "60", notice=True)), 0, ""),
+    ("NUL byte ends the line", b"4\x005+6\n",
+     session(turn(["4"], ["4"], "4")), 0, ""),
+    ("bytes from 128 to 255", b"\xff3+1 \xe9\n",
+     session(turn(["\xff3", "+", "1", "\xe9"], ["1", "+"], diagnostic=MISSING_OPERAND)),
+     0, ""),
+    ("several independent lines", b"-3+4\n(3+4\n1 2\n8/0\n12/4/3\n",
+     session(turn(["-", "3", "+", "4"], ["3", "-", "4", "+"], diagnostic=MISSING_OPERAND),
+             turn(["(", "3", "+", "4"], ["3", "4", "+", "("], "7"),
+             turn(["1", "2"], ["1", "2"], diagnostic=MISSING_OPERATOR),
+             turn(["8", "/", "0"], ["8", "0", "/"], "inf"),
+             turn(["12", "/", "4", "/", "3"], ["12", "4", "/", "3", "/"], "1")), 0, ""),
+    ("names, punctuation and quotes", b'x = "a b" ; 2.50*(1+1.)\n',
+     session(turn(["x", "=", '"a b"', ";", "2.50", "*", "(", "1", "+", "1.", ")"],
+                  ["2.50", "1", "1.", "+", "*"], "5")), 0, ""),
+    ("exponent form", b"123456789*10\n1/3\n",
+     session(turn(["123456789", "*", "10"], ["123456789", "10", "*"], "1.23457e+09"),
+             turn(["1", "/", "3"], ["1", "3", "/"], "0.333333")), 0, ""),
+]
+
+
+def run(command, stdin, stdout=subprocess.PIPE):
+    return subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                          timeout=120)
+
+
+def check(name, actual, expected, failures):
+    if actual != expected:
+        failures.append("%s: expected %r, got %r" % (name, expected, actual))
+
+
+def main():
+    calc = sys.argv[1]
+    command = sys.argv[3:] + [calc] if len(sys.argv) > 2 and sys.argv[2] == "--under" else [calc]
+    failures = []
+    for name, given, expected_out, expected_status, expected_err in CASES:
+        with tempfile.TemporaryFile() as stdin:
+            stdin.write(given)
+            stdin.seek(0)
+            result = run(command, stdin)
+        check(name + " (stdout)", result.stdout.decode("latin-1"), expected_out, failures)
+        check(name + " (status)", result.returncode, expected_status, failures)
+        check(name + " (stderr)", result.stderr.decode("latin-1"), expected_err, failures)
+
+    # Output that cannot be written ends the run after the first turn.
+    with tempfile.TemporaryFile() as stdin, open("/dev/full", "wb") as full:
+        stdin.write(b"1+1\n2+2\n")
+        stdin.seek(0)
+        result = run(command, stdin, stdout=full)
+    check("output to /dev/full (status)", result.returncode, 1, failures)
+    check("output to /dev/full (stderr)", result.stderr.decode(),
+          "infix-calc: standard output could not be written\n", failures)
+
+    # Input that cannot be read ends the run after the first prompt.
+    with tempfile.TemporaryDirectory() as folder:
+        fd = os.open(folder, os.O_RDONLY)
+        try:
+            result = run(command, fd)
+        finally:
+            os.close(fd)
+    check("input is a directory (stdout)", result.stdout.decode(), PROMPT, failures)
+    check("input is a directory (status)", result.returncode, 1, failures)
+    check("input is a directory (stderr)", result.stderr.decode(),
+          "infix-calc: standard input could not be read\n", failures)
+
+    for failure in failures:
+        print("FAIL", failure)
+    cases = len(CASES) + 2
+    print("%d end-to-end cases, %d failed checks" % (cases, len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
