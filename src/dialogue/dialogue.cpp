@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include <limits>
+#include <string_view>
 
 #include "postfix.h"
 #include "text.h"
@@ -26,7 +27,7 @@ ReadResult readLine(std::istream& in, LineBuffer& buffer) {
 
 namespace {
 
-constexpr const char* resultRule = "******************************************";
+constexpr std::string_view resultRule = "******************************************\n";
 
 // The lines that a turn prints for one input line, after it has been read.
 void processLine(const char* line, std::ostream& out) {
@@ -35,29 +36,29 @@ void processLine(const char* line, std::ostream& out) {
     double value = 0.0;
 
     tokenize(line, infix);
-    writeLine(out, {});
-    writeLine(out, {});
-    writeLine(out, {"Tokens of the infix expression"});
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, "Tokens of the infix expression\n");
     printTokens(infix, out);
 
     infixToPostfix(infix, postfix);
-    writeLine(out, {});
-    writeLine(out, {});
-    writeLine(out, {"Tokens of the corresponding postfix expression"});
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, "Tokens of the corresponding postfix expression\n");
     printTokens(postfix, out);
 
     const bool valid = evaluatePostfix(postfix, value, out);
-    writeLine(out, {});
-    writeLine(out, {});
-    writeLine(out, {resultRule});
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, "\n");
+    writeFixedLine(out, resultRule);
     if (valid) {
         NumberText number;
-        writeLine(out, {"The value of the expression is ", formatNumber(value, number)});
+        writeLine(out, "The value of the expression is ", formatNumber(value, number));
     } else {
-        writeLine(out, {"An invalid expression!! "});
+        writeFixedLine(out, "An invalid expression!! \n");
     }
-    writeLine(out, {resultRule});
-    writeLine(out, {});
+    writeFixedLine(out, resultRule);
+    writeFixedLine(out, "\n");
 }
 
 int outputFailed(std::ostream& err) {
@@ -70,9 +71,9 @@ int outputFailed(std::ostream& err) {
 int runDialogue(const LineSource& source, std::ostream& out, std::ostream& err) {
     LineBuffer line{};
     while (true) {
-        writeLine(out, {});
-        writeLine(out, {});
-        writeLine(out, {"Give me an infix arithmetic expression:"});
+        writeFixedLine(out, "\n");
+        writeFixedLine(out, "\n");
+        writeFixedLine(out, "Give me an infix arithmetic expression:\n");
         switch (source(line)) {
         case ReadResult::endOfInput:
             return out ? 0 : outputFailed(err);
@@ -80,8 +81,9 @@ int runDialogue(const LineSource& source, std::ostream& out, std::ostream& err) 
             err << "infix-calc: standard input could not be read" << std::endl;
             return 1;
         case ReadResult::longLine:
-            writeLine(out,
-                      {"The input line is longer than 119 characters: only the first 119 are used."});
+            writeFixedLine(
+                out,
+                "The input line is longer than 119 characters: only the first 119 are used.\n");
             break;
         case ReadResult::line:
             break;

@@ -23,12 +23,13 @@ double apply(char op, double left, double right) {
 
 bool evaluatePostfix(const TokenList& postfix, double& value, std::ostream& out) {
     std::vector<double> stack;
+    stack.reserve(postfix.size());
     for (const Token& token : postfix) {
         if (isNumber(token)) {
             stack.push_back(numeralValue(token));
         } else if (isOperator(token)) {
             if (stack.size() < 2) {
-                writeLine(out, {"Missing operand(s). Not a valid postfix expression."});
+                writeFixedLine(out, "Missing operand(s). Not a valid postfix expression.\n");
                 return false;
             }
             const double right = stack.back();
@@ -38,7 +39,7 @@ bool evaluatePostfix(const TokenList& postfix, double& value, std::ostream& out)
         }
     }
     if (stack.size() != 1) {
-        writeLine(out, {"Missing operator(s). Not a valid postfix expression."});
+        writeFixedLine(out, "Missing operator(s). Not a valid postfix expression.\n");
         return false;
     }
     value = stack.back();

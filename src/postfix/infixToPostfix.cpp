@@ -5,13 +5,10 @@
 #include "text.h"
 
 int precedence(const Token& token, std::ostream& out) {
-    if (token == "+" || token == "-") {
-        return 1;
+    if (isOperator(token)) {
+        return token.front() == '+' || token.front() == '-' ? 1 : 2;
     }
-    if (token == "*" || token == "/") {
-        return 2;
-    }
-    writeLine(out, {"unknown op:", token, ". precedence level?? "});
+    writeLine(out, "unknown op:", token, ". precedence level?? ");
     return 0;
 }
 
@@ -20,6 +17,8 @@ void infixToPostfix(const TokenList& infix, TokenList& postfix) {
     // Holds operators and "(" only, so that precedence is never asked about
     // anything else.
     std::vector<const Token*> stack;
+    stack.reserve(infix.size());
+    postfix.reserve(infix.size());
     for (const Token& token : infix) {
         if (isNumber(token)) {
             postfix.push_back(token);

@@ -1,7 +1,15 @@
 #include "tokens.h"
 
+namespace {
+
+bool isSingle(const Token& token, char c) {
+    return token.size() == 1 && token.front() == c;
+}
+
+} // namespace
+
 bool isNumber(const Token& token) {
-    if (token == ".") {
+    if (isSingle(token, '.')) {
         return false;
     }
     // Digits with at most one point, which may stand first, inside or last;
@@ -21,13 +29,14 @@ bool isNumber(const Token& token) {
 }
 
 bool isOperator(const Token& token) {
-    return token == "+" || token == "-" || token == "*" || token == "/";
+    return token.size() == 1 && (token.front() == '+' || token.front() == '-' ||
+                                 token.front() == '*' || token.front() == '/');
 }
 
 bool isLeftParenthesis(const Token& token) {
-    return token == "(";
+    return isSingle(token, '(');
 }
 
 bool isRightParenthesis(const Token& token) {
-    return token == ")";
+    return isSingle(token, ')');
 }

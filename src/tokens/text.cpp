@@ -1,30 +1,170 @@
 #include "text.h"
 
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
+namespace {
+
+// Wide enough for a 53-bit mantissa times 10^10.
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::array<std::uint64_t, 20> powersOfTen = {1ULL,
+                                                       10ULL,
+                                                       100ULL,
+                                                       1000ULL,
+                                                       10000ULL,
+                                                       100000ULL,
+                                                       1000000ULL,
+                                                       10000000ULL,
+                                                       100000000ULL,
+                                                       1000000000ULL,
+                                                       10000000000ULL,
+                                                       100000000000ULL,
+                                                       1000000000000ULL,
+                                                       10000000000000ULL,
+                                                       100000000000000ULL,
+                                                       1000000000000000ULL,
+                                                       10000000000000000ULL,
+                                                       100000000000000000ULL,
+                                                       1000000000000000000ULL,
+                                                       10000000000000000000ULL};
+
+// Most numerals have few digits. Up to 15 digits are an integer that a double
+// holds exactly, and so is every power of ten up to 10^22: one IEEE division
+// then gives the correctly rounded value.
+bool readShortNumeral(std::string_view numeral, double& value) {
+    if (numeral.size() > 16) {
+        return false;
+    }
+    std::uint64_t whole = 0;
+    std::size_t digits = 0;
+    std::size_t fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char c : numeral) {
+        if (c == '.') {
+            seenPoint = true;
+            continue;
+        }
+        whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        ++digits;
+        if (seenPoint) {
+            ++fractionDigits;
+        }
+    }
+    if (digits > 15) {
+        return false;
+    }
+    value = static_cast<double>(whole) / static_cast<double>(powersOfTen[fractionDigits]);
+    return true;
+}
+
+// %.6g of a value whose magnitude lies roughly between 1e-4 and 1e6, done
+// exactly with integers: the fixed-point form with as many decimals as leave
+// 6 significant digits, rounded half to even as printf rounds, and without
+// trailing zeros. Returns the end of the text, or nullptr when the value
+// needs the exponent form or is outside the range worked here.
+char* formatFixed(double value, char* out) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    // Normal values below 2^20 (a million is about 2^19.93) and above 2^-14.
+    if (biased < 1023 - 14 || biased > 1023 + 19) {
+        return nullptr;
+    }
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift = 1075 - biased; // value = mantissa / 2^shift, shift in [33, 66]
+
+    // The decimal exponent of the value, estimated from the binary one and
+    // corrected below: the rounded significand must have exactly 6 digits.
+    int exponent = static_cast<int>(std::floor((52 - shift) * 0.30102999566398120));
+    std::uint64_t significand = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int decimals = 5 - exponent;
+        if (decimals < 0 || decimals > 9 + 1) {
+            return nullptr;
+        }
+        const Wide scaled = static_cast<Wide>(mantissa) * powersOfTen[decimals];
+        const Wide unit = static_cast<Wide>(1) << shift;
+        auto rounded = static_cast<std::uint64_t>(scaled >> shift);
+        const Wide rest = scaled & (unit - 1);
+        const Wide half = unit >> 1;
+        if (rest > half || (rest == half && (rounded & 1) != 0)) {
+            ++rounded;
+        }
+        if (rounded >= 1000000) {
+            ++exponent;
+            continue;
+        }
+        if (rounded < 100000) {
+            --exponent;
+            continue;
+        }
+        significand = rounded;
+        break;
+    }
+    if (significand == 0 || exponent < -4 || exponent > 5) {
+        return nullptr;
+    }
+    const int decimals = 5 - exponent;
+    const std::uint64_t scale = powersOfTen[decimals];
+    std::uint64_t fraction = significand % scale;
+    out = std::to_chars(out, out + 8, significand / scale).ptr;
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *out++ = '.';
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += digits;
+    }
+    return out;
+}
+
+} // namespace
+
 double numeralValue(std::string_view numeral) {
     double value = 0.0;
+    if (readShortNumeral(numeral, value)) {
+        return value;
+    }
     const char* first = numeral.data();
     const char* last = first + numeral.size();
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (error == std::errc::result_out_of_range) {
+    const auto result = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
         // Past the range of a double a numeral rounds to infinity when its
         // integer part is not zero, and to zero when it is.
         const std::string_view integerPart = numeral.substr(0, numeral.find('.'));
         const bool large = integerPart.find_first_not_of('0') != std::string_view::npos;
         return large ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    (void)end;
     return value;
 }
 
 std::string_view formatNumber(double value, NumberText& buffer) {
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 6);
-    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+    char* const first = buffer.data();
+    char* cursor = first;
+    if (std::signbit(value) && !std::isnan(value)) {
+        *cursor++ = '-';
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0) {
+        *cursor++ = '0';
+        return {first, static_cast<std::size_t>(cursor - first)};
+    }
+    if (char* const end = formatFixed(magnitude, cursor)) {
+        return {first, static_cast<std::size_t>(end - first)};
+    }
+    const auto result =
+        std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 6);
+    return {first, static_cast<std::size_t>(result.ptr - first)};
 }
 
 std::string_view formatIndex(std::size_t index, NumberText& buffer) {
@@ -32,29 +172,44 @@ std::string_view formatIndex(std::size_t index, NumberText& buffer) {
     return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
 }
 
-void writeLine(std::ostream& out, std::initializer_list<std::string_view> pieces) {
-    // Most lines fit the local buffer and go out in a single write; a longer
-    // one is written piece by piece, which prints the same bytes.
-    std::array<char, 256> line;
-    std::size_t length = 0;
+namespace {
+
+// Lines go to the stream buffer in one piece and are flushed at once: the
+// stream itself only records a failure.
+std::streambuf* sinkOf(std::ostream& out) {
+    std::streambuf* const sink = out.rdbuf();
+    if (sink == nullptr || !out.good()) {
+        out.setstate(std::ios::badbit);
+        return nullptr;
+    }
+    return sink;
+}
+
+} // namespace
+
+void writeFixedLine(std::ostream& out, std::string_view line) {
+    std::streambuf* const sink = sinkOf(out);
+    if (sink == nullptr) {
+        return;
+    }
+    const auto size = static_cast<std::streamsize>(line.size());
+    if (sink->sputn(line.data(), size) != size || sink->pubsync() == -1) {
+        out.setstate(std::ios::badbit);
+    }
+}
+
+void writeLongLine(std::ostream& out, std::initializer_list<std::string_view> pieces) {
+    std::streambuf* const sink = sinkOf(out);
+    if (sink == nullptr) {
+        return;
+    }
+    bool written = true;
     for (const std::string_view piece : pieces) {
-        length += piece.size();
+        const auto size = static_cast<std::streamsize>(piece.size());
+        written = written && sink->sputn(piece.data(), size) == size;
     }
-    if (length < line.size()) {
-        char* cursor = line.data();
-        for (const std::string_view piece : pieces) {
-            if (!piece.empty()) {
-                std::memcpy(cursor, piece.data(), piece.size());
-                cursor += piece.size();
-            }
-        }
-        *cursor++ = '\n';
-        out.write(line.data(), cursor - line.data());
-    } else {
-        for (const std::string_view piece : pieces) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        }
-        out.put('\n');
+    written = written && sink->sputc('\n') == '\n';
+    if (!written || sink->pubsync() == -1) {
+        out.setstate(std::ios::badbit);
     }
-    out.flush();
 }

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -76,8 +77,9 @@ bool endsUnit(unsigned char ch, unsigned char next) {
 
 // Phase 2: the spaced text, in which units are separated by single spaces.
 // Characters that never end a unit ("%", "_", bytes from 128 on, ...) are
-// glued to the unit that follows them.
-void spaceUnits(const char* line, std::size_t length, std::string& spaced) {
+// glued to the unit that follows them. Writes at most twice as many
+// characters as the line has and returns the end of what it wrote.
+char* spaceUnits(const char* line, std::size_t length, char* spaced) {
     std::size_t i = 0;
     while (i < length) {
         unsigned char ch = peek(line, length, i);
@@ -85,32 +87,32 @@ void spaceUnits(const char* line, std::size_t length, std::string& spaced) {
         if (ch == '"') {
             // Quoted text is copied as it stands up to its closing quote; an
             // unterminated quote is closed at the end of the line.
-            spaced += '"';
+            *spaced++ = '"';
             ch = peek(line, length, ++i);
             while (ch != '\0' && ch != '"') {
-                spaced += static_cast<char>(ch);
+                *spaced++ = static_cast<char>(ch);
                 ch = peek(line, length, ++i);
             }
-            spaced += '"';
+            *spaced++ = '"';
         } else if (endsUnit(ch, next)) {
-            spaced += static_cast<char>(ch);
+            *spaced++ = static_cast<char>(ch);
             if (next != ' ') {
-                spaced += ' ';
+                *spaced++ = ' ';
             }
         } else if (ch != ' ' || next != ' ') {
             // Of a run of spaces only the last is kept.
-            spaced += static_cast<char>(ch);
+            *spaced++ = static_cast<char>(ch);
         }
         if (ch != '\0') {
             ++i;
         }
     }
+    return spaced;
 }
 
 // Phase 3: cut the spaced text at its spaces. A token that begins with a
 // double quote runs to the next double quote, spaces included, or to the end.
-void cutAtSpaces(const std::string& spaced, TokenList& tokens) {
-    const std::size_t length = spaced.size();
+void cutAtSpaces(const char* spaced, std::size_t length, TokenList& tokens) {
     std::size_t j = 0;
     while (j < length && spaced[j] == ' ') {
         ++j;
@@ -129,7 +131,7 @@ void cutAtSpaces(const std::string& spaced, TokenList& tokens) {
                 ++k;
             }
         }
-        tokens.emplace_back(spaced, j, k - j);
+        tokens.emplace_back(spaced + j, k - j);
         j = k;
         while (j < length && spaced[j] == ' ') {
             ++j;
@@ -141,11 +143,18 @@ void cutAtSpaces(const std::string& spaced, TokenList& tokens) {
 
 void tokenize(const char* line, TokenList& tokens) {
     const std::size_t length = std::strlen(line);
-    std::string spaced;
-    // A capacity hint: the spaced text is at most twice as long as the line,
-    // and it grows past the hint for the rare line that needs more.
-    spaced.reserve(200);
-    spaceUnits(line, length, spaced);
+    // The spaced text of a line from the dialogue fits on the stack; a longer
+    // text gets room on the heap.
+    std::array<char, 256> small;
+    std::string large;
+    char* spaced = small.data();
+    if (2 * length > small.size()) {
+        large.resize(2 * length);
+        spaced = large.data();
+    }
+    const auto spacedLength = static_cast<std::size_t>(spaceUnits(line, length, spaced) - spaced);
     tokens.clear();
-    cutAtSpaces(spaced, tokens);
+    // Tokens are at least one character long and mostly a space apart.
+    tokens.reserve(spacedLength / 2 + 1);
+    cutAtSpaces(spaced, spacedLength, tokens);
 }

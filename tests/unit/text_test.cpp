@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "text.h"
+
+namespace {
+
+std::string printed(double value) {
+    NumberText buffer;
+    return std::string(formatNumber(value, buffer));
+}
+
+std::string printfG(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+TEST(FormatNumber, WritesGeneralNotationWithSixDigits) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {11, "11"},
+        {-11, "-11"},
+        {3.5, "3.5"},
+        {1.0 / 3.0, "0.333333"},
+        {2.0 / 3.0, "0.666667"},
+        {123456, "123456"},
+        {999999, "999999"},
+        {999999.4, "999999"},
+        {999999.5, "1e+06"},
+        {1e6, "1e+06"},
+        {123456789, "1.23457e+08"},
+        {100000.5, "100000"}, // an exact tie rounds to even
+        {100001.5, "100002"},
+        {0.0001, "0.0001"},
+        {0.00012345678, "0.000123457"},
+        {0.0000999999, "9.99999e-05"},
+        {0.00009999996, "0.0001"},
+        {1e-5, "1e-05"},
+        {1.5e-300, "1.5e-300"},
+        {5e-324, "4.94066e-324"},
+        {1.7976931348623157e308, "1.79769e+308"},
+        {inf, "inf"},
+        {-inf, "-inf"},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(printed(value), expected);
+    }
+}
+
+TEST(FormatNumber, AgreesWithPrintfOnRandomValues) {
+    std::mt19937_64 random(12345);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_real_distribution<double> unit(-10.0, 10.0);
+    for (int i = 0; i < 200000; ++i) {
+        double value = unit(random) * std::pow(10.0, exponent(random));
+        if (i % 4 == 0) {
+            // Values near the boundaries of the fixed form and of rounding.
+            value = std::nearbyint(value * 1000.0) / 1000.0;
+        }
+        ASSERT_EQ(printed(value), printfG(value)) << value;
+    }
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isnan(value)) {
+            ASSERT_EQ(printed(value), printfG(value)) << value;
+        }
+    }
+}
+
+TEST(NumeralValue, IsTheNearestDouble) {
+    const struct {
+        const char* numeral;
+        double expected;
+    } cases[] = {
+        {"0", 0.0},
+        {"3.", 3.0},
+        {".5", 0.5},
+        {"007", 7.0},
+        {"0.1", 0.1},
+        {"123456789012345", 123456789012345.0},
+        {"1234567890123456789", 1234567890123456789.0},
+        {"3.14159265358979323846", 3.14159265358979323846},
+        {"0.000000000000000000000000001", 1e-27},
+        {"9007199254740993", 9007199254740992.0}, // 2^53 + 1 ties to even
+    };
+    for (const auto& [numeral, expected] : cases) {
+        SCOPED_TRACE(numeral);
+        EXPECT_EQ(numeralValue(numeral), expected);
+    }
+}
+
+TEST(WriteLine, FlushesEveryLineAndStopsOnAFailedStream) {
+    std::ostringstream out;
+    writeLine(out, "a", std::string_view("b"), "");
+    writeFixedLine(out, "c\n");
+    writeLine(out, std::string(300, 'x'), "y");
+    EXPECT_EQ(out.str(), "ab\nc\n" + std::string(300, 'x') + "y\n");
+    out.setstate(std::ios::failbit);
+    writeFixedLine(out, "lost\n");
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(out.str(), "ab\nc\n" + std::string(300, 'x') + "y\n");
+}
+
+} // namespace
