@@ -6,6 +6,14 @@
 #include <limits>
 #include <system_error>
 
+#if __has_include(<ext/stdio_filebuf.h>) && __has_include(<unistd.h>)
+#include <cerrno>
+#include <ext/stdio_filebuf.h>
+#include <typeinfo>
+#include <unistd.h>
+#define INFIX_CALC_DIRECT_WRITES 1
+#endif
+
 namespace {
 
 // Wide enough for a 53-bit mantissa times 10^10.
@@ -185,6 +193,31 @@ std::streambuf* sinkOf(std::ostream& out) {
     return sink;
 }
 
+#ifdef INFIX_CALC_DIRECT_WRITES
+// The file descriptor behind a stream buffer over one (standard output's,
+// once the streams no longer sync with stdio), or -1.
+int descriptorOf(std::streambuf* sink) {
+    if (typeid(*sink) != typeid(__gnu_cxx::stdio_filebuf<char>)) {
+        return -1;
+    }
+    return static_cast<__gnu_cxx::stdio_filebuf<char>*>(sink)->fd();
+}
+
+bool writeAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+#endif
+
 } // namespace
 
 void writeFixedLine(std::ostream& out, std::string_view line) {
@@ -192,6 +225,18 @@ void writeFixedLine(std::ostream& out, std::string_view line) {
     if (sink == nullptr) {
         return;
     }
+#ifdef INFIX_CALC_DIRECT_WRITES
+    // A file buffer hands a line it does not keep to writev(2), which costs
+    // the kernel a third more than write(2) for a short line. Since every
+    // line is flushed anyway, a line bound for a file descriptor goes to
+    // write(2) itself, after whatever the buffer still holds.
+    if (const int descriptor = descriptorOf(sink); descriptor >= 0) {
+        if (sink->pubsync() == -1 || !writeAll(descriptor, line)) {
+            out.setstate(std::ios::badbit);
+        }
+        return;
+    }
+#endif
     const auto size = static_cast<std::streamsize>(line.size());
     if (sink->sputn(line.data(), size) != size || sink->pubsync() == -1) {
         out.setstate(std::ios::badbit);
