@@ -46,8 +46,8 @@ int main() {
         const char* start = chunk.data();
         const char* const end = start + got;
         while (start < end) {
-            const auto* newline =
-                static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+            const auto* newline = static_cast<const char*>(
+                std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
             if (newline == nullptr) {
                 partial.append(start, end);
                 break;

@@ -90,11 +90,14 @@ char* formatFixed(double value, char* out) {
     int exponent = static_cast<int>(std::floor((52 - shift) * 0.30102999566398120));
     std::uint64_t significand = 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
+        // Up to 9 decimals for the fixed form, and one more to learn that a
+        // value below 1e-4 needs the exponent form.
         const int decimals = 5 - exponent;
-        if (decimals < 0 || decimals > 9 + 1) {
+        if (decimals < 0 || decimals > 10) {
             return nullptr;
         }
-        const Wide scaled = static_cast<Wide>(mantissa) * powersOfTen[decimals];
+        const Wide scaled =
+            static_cast<Wide>(mantissa) * powersOfTen[static_cast<std::size_t>(decimals)];
         const Wide unit = static_cast<Wide>(1) << shift;
         auto rounded = static_cast<std::uint64_t>(scaled >> shift);
         const Wide rest = scaled & (unit - 1);
@@ -117,7 +120,7 @@ char* formatFixed(double value, char* out) {
         return nullptr;
     }
     const int decimals = 5 - exponent;
-    const std::uint64_t scale = powersOfTen[decimals];
+    const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(decimals)];
     std::uint64_t fraction = significand % scale;
     out = std::to_chars(out, out + 8, significand / scale).ptr;
     if (fraction != 0) {
@@ -167,7 +170,7 @@ std::string_view formatNumber(double value, NumberText& buffer) {
         *cursor++ = '0';
         return {first, static_cast<std::size_t>(cursor - first)};
     }
-    if (char* const end = formatFixed(magnitude, cursor)) {
+    if (const char* const end = formatFixed(magnitude, cursor)) {
         return {first, static_cast<std::size_t>(end - first)};
     }
     const auto result =

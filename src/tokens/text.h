@@ -38,8 +38,10 @@ void writeFixedLine(std::ostream& out, std::string_view line);
 // writeLine's own buffer.
 void writeLongLine(std::ostream& out, std::initializer_list<std::string_view> pieces);
 
-// A string literal's length is known without counting.
-template <std::size_t size> constexpr std::string_view asPiece(const char (&literal)[size]) {
+// A string literal's length is known without counting. The parameter is the
+// literal's own array type.
+template <std::size_t size>
+constexpr std::string_view asPiece(const char (&literal)[size]) { // NOLINT(*-avoid-c-arrays)
     return {literal, size - 1};
 }
 

@@ -3,9 +3,10 @@
 standard output, its exit status and its standard error with transcripts
 written from the dialogue's rules.
 
-Usage: run_e2e.py PATH-TO-infix-calc [--under COMMAND...]
+Usage: run_e2e.py PATH-TO-infix-calc [--max-rss-mb N] [--light] [--under COMMAND...]
 """
 
+import argparse
 import os
 import re
 import subprocess
@@ -162,15 +163,26 @@ CASES = [
     ("names, punctuation and quotes", b'x = "a b" ; 2.50*(1+1.)\n',
      session(turn(["x", "=", '"a b"', ";", "2.50", "*", "(", "1", "+", "1.", ")"],
                   ["2.50", "1", "1.", "+", "*"], "5")), 0, ""),
+    ("vertical tab and form feed", b"\v1\f+2\n",
+     session(turn(["1", "+", "2"], ["1", "2", "+"], "3")), 0, ""),
+    ("119 operators", b"+" * 119 + b"\n",
+     session(turn(["+"] * 119, ["+"] * 119, diagnostic=MISSING_OPERAND)), 0, ""),
+    ("119 left parentheses", b"(" * 119 + b"\n",
+     session(turn(["("] * 119, ["("] * 119, diagnostic=MISSING_OPERATOR)), 0, ""),
+    ("119 right parentheses", b")" * 119 + b"\n",
+     session(turn([")"] * 119, [], diagnostic=MISSING_OPERATOR)), 0, ""),
+    ("unterminated and glued quotes", b'"a\t b\n%"a b"\n',
+     session(turn(['"a  b"'], [], diagnostic=MISSING_OPERATOR),
+             turn(['%"a', 'b"'], [], diagnostic=MISSING_OPERATOR)), 0, ""),
     ("exponent form", b"123456789*10\n1/3\n",
      session(turn(["123456789", "*", "10"], ["123456789", "10", "*"], "1.23457e+09"),
              turn(["1", "/", "3"], ["1", "3", "/"], "0.333333")), 0, ""),
 ]
 
 
-def run(command, stdin, stdout=subprocess.PIPE):
+def run(command, stdin, stdout=subprocess.PIPE, preexec_fn=None):
     return subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                          timeout=120)
+                          timeout=600, preexec_fn=preexec_fn)
 
 
 def check(name, actual, expected, failures):
@@ -178,23 +190,89 @@ def check(name, actual, expected, failures):
         failures.append("%s: expected %r, got %r" % (name, expected, actual))
 
 
+def peak_rss_mb(pid):
+    """The peak resident memory of a running process, from /proc (which,
+    unlike the rusage of a child, is the process's own since its exec)."""
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0
+
+
+def check_bounded_memory(command, megabytes, limit_mb, failures):
+    """Feeds one line of `megabytes` MB without a newline and checks that the
+    calculator's memory stays bounded and its output is that of a long line."""
+    process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    chunk = b"1" * (1 << 20)
+    for _ in range(megabytes):
+        process.stdin.write(chunk)
+    process.stdin.flush()
+    peak = peak_rss_mb(process.pid)
+    out, err = process.communicate(timeout=600)
+    name = "a %d MB line without a newline" % megabytes
+    if peak > limit_mb:
+        failures.append("%s: peak memory %.1f MB, more than %d MB" % (name, peak, limit_mb))
+    digits = "1" * 119
+    expected = session(turn([digits], [digits], "%g" % float(digits), notice=True))
+    check(name + " (stdout)", out.decode("latin-1"), expected, failures)
+    check(name + " (status)", process.returncode, 0, failures)
+    check(name + " (stderr)", err.decode(), "", failures)
+
+
+def check_many_lines(command, count, failures):
+    given = b"".join(b"%d*2-1\n" % i if i % 3 else b"(%d\n" % i for i in range(count))
+    result = run(command, given_file(given))
+    out = result.stdout.decode("latin-1")
+    name = "%d short lines" % count
+    check(name + " (result blocks)", out.split("\n").count(RULE_42), 2 * count, failures)
+    values = re.findall(r"The value of the expression is (.*)\n", out)
+    expected = ["%g" % (i * 2 - 1) if i % 3 else "%g" % i for i in range(count)]
+    check(name + " (values)", values == expected, True, failures)
+    check(name + " (status)", result.returncode, 0, failures)
+
+
+def check_every_byte(command, failures):
+    # Every byte but the newline, in both orders, and a NUL that ends a line.
+    lines = [bytes(b for b in range(1, 256) if b != 10), bytes(b for b in range(255, 0, -1) if b != 10)]
+    result = run(command, given_file(b"\n".join(lines) + b"\n"))
+    out = result.stdout.decode("latin-1")
+    check("every byte (result blocks)", out.split("\n").count(RULE_42), 4, failures)
+    check("every byte (status)", result.returncode, 0, failures)
+    check("every byte (stderr)", result.stderr, b"", failures)
+
+
+def given_file(data):
+    stdin = tempfile.TemporaryFile()
+    stdin.write(data)
+    stdin.seek(0)
+    return stdin
+
+
 def main():
-    calc = sys.argv[1]
-    command = sys.argv[3:] + [calc] if len(sys.argv) > 2 and sys.argv[2] == "--under" else [calc]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("calc")
+    parser.add_argument("--max-rss-mb", type=int, default=16)
+    parser.add_argument("--light", action="store_true",
+                        help="smaller inputs for the heavy cases, for slow runners")
+    parser.add_argument("--under", nargs=argparse.REMAINDER, default=[])
+    args = parser.parse_args()
+    command = args.under + [args.calc]
     failures = []
     for name, given, expected_out, expected_status, expected_err in CASES:
-        with tempfile.TemporaryFile() as stdin:
-            stdin.write(given)
-            stdin.seek(0)
+        with given_file(given) as stdin:
             result = run(command, stdin)
         check(name + " (stdout)", result.stdout.decode("latin-1"), expected_out, failures)
         check(name + " (status)", result.returncode, expected_status, failures)
         check(name + " (stderr)", result.stderr.decode("latin-1"), expected_err, failures)
 
+    check_every_byte(command, failures)
+    check_many_lines(command, 10000 if args.light else 100000, failures)
+    check_bounded_memory(command, 20 if args.light else 200, args.max_rss_mb, failures)
+
     # Output that cannot be written ends the run after the first turn.
-    with tempfile.TemporaryFile() as stdin, open("/dev/full", "wb") as full:
-        stdin.write(b"1+1\n2+2\n")
-        stdin.seek(0)
+    with given_file(b"1+1\n2+2\n") as stdin, open("/dev/full", "wb") as full:
         result = run(command, stdin, stdout=full)
     check("output to /dev/full (status)", result.returncode, 1, failures)
     check("output to /dev/full (stderr)", result.stderr.decode(),
@@ -212,10 +290,16 @@ def main():
     check("input is a directory (stderr)", result.stderr.decode(),
           "infix-calc: standard input could not be read\n", failures)
 
+    result = run(command, subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
+    check("input closed (stdout)", result.stdout.decode(), PROMPT, failures)
+    check("input closed (status)", result.returncode, 1, failures)
+    check("input closed (stderr)", result.stderr.decode(),
+          "infix-calc: standard input could not be read\n", failures)
+
     for failure in failures:
-        print("FAIL", failure)
-    cases = len(CASES) + 2
-    print("%d end-to-end cases, %d failed checks" % (cases, len(failures)))
+        print("FAIL", failure[:2000])
+    print("%d passed, %d failed" % (len(CASES) + 6 - len(set(f.split(" (")[0] for f in failures)),
+                                   len(set(f.split(" (")[0] for f in failures))))
     return 1 if failures else 0
 
 

@@ -84,11 +84,11 @@ TEST(PrintTokens, PrintsTheValueOfANumeralInGeneralNotation) {
 TEST(PrintTokens, WritesLinesLongerThanItsLineBuffer) {
     const Token quoted = "\"" + std::string(300, 'q') + "\"";
     const Token numeral = std::string(300, '1');
-    EXPECT_EQ(listingOf({quoted, numeral}),
-              header + "[Token 0]=" + quoted + "\n[Token 1]=" + numeral +
-                  "\n\nCheck the tokens one by one:\n"
-                  "Numerical constant:\t [Token 1]=" +
-                  numeral + "\t numerical value =1.11111e+299\n");
+    EXPECT_EQ(listingOf({quoted, numeral}), header + "[Token 0]=" + quoted +
+                                                "\n[Token 1]=" + numeral +
+                                                "\n\nCheck the tokens one by one:\n"
+                                                "Numerical constant:\t [Token 1]=" +
+                                                numeral + "\t numerical value =1.11111e+299\n");
 }
 
 } // namespace

@@ -52,7 +52,11 @@ TEST(Tokenize, SplitsLinesIntoUnits) {
         {"3^2", {"3", "^2"}},
         {"[1]", {"[1", "]"}},
         {"1 %", {"1", "%"}},
-        {"\xe9" "3+\xff", {"\xe9" "3", "+", "\xff"}},
+        {"\xe9"
+         "3+\xff",
+         {"\xe9"
+          "3",
+          "+", "\xff"}},
         {"\x80\xa0 1", {"\x80\xa0", "1"}},
     };
     for (const auto& [line, expected] : cases) {
