@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "dialogue.h"
+#include "lineEditor.h"
 
 int main() {
     // Without the sync with stdio the standard streams keep buffers of their
@@ -8,5 +9,5 @@ int main() {
     // printed is flushed anyway.
     std::ios::sync_with_stdio(false);
     std::cin.tie(nullptr);
-    return runDialogue(std::cin, std::cout, std::cerr);
+    return runDialogue(lineSource(std::cin), std::cout, std::cerr);
 }
