@@ -73,6 +73,13 @@ class Session:
         os.kill(self.pid, signal.SIGKILL)
         raise AssertionError("infix-calc did not end")
 
+    def __enter__(self):
+        self.read_until(PROMPT)
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
     def close(self):
         try:
             os.kill(self.pid, signal.SIGKILL)
@@ -83,50 +90,34 @@ class Session:
 
 
 def recalls_the_last_line_with_the_up_arrow(calc):
-    s = Session(calc)
-    try:
-        s.read_until(PROMPT)
+    with Session(calc) as s:
         s.type("1+2\r")
         s.read_until(r"The value of the expression is 3\n")
         s.read_until(PROMPT, 2)
         s.type([UP, "\r"])
         s.read_until(r"The value of the expression is 3\n", 2)
         assert s.screen().count("[Token 2]=2\n") == 2, s.screen()
-    finally:
-        s.close()
 
 
 def edits_in_the_middle_of_the_line(calc):
-    s = Session(calc)
-    try:
-        s.read_until(PROMPT)
+    with Session(calc) as s:
         s.type(["12+3", LEFT, LEFT, "4", "\r"])
         s.read_until(r"The value of the expression is 127\n")
         listing = s.screen().split("Tokens of the infix expression\n", 1)[1]
         assert "[Token 0]=124\n[Token 1]=+\n[Token 2]=3\n\n" in listing, listing
-    finally:
-        s.close()
 
 
 def tab_is_part_of_the_line(calc):
-    s = Session(calc)
-    try:
-        s.read_until(PROMPT)
+    with Session(calc) as s:
         s.type(["7\t-\t2", "\r"])
         s.read_until(r"The value of the expression is 5\n")
-    finally:
-        s.close()
 
 
 def ends_with_status_0_on_ctrl_d(calc):
-    s = Session(calc)
-    try:
-        s.read_until(PROMPT)
+    with Session(calc) as s:
         s.type(CTRL_D)
         status = s.exit_status()
         assert status == 0, "exit status %d" % status
-    finally:
-        s.close()
 
 
 def main():
