@@ -6,7 +6,8 @@ namespace {
 // The printed value of a numeral. A whole number of up to 6 digits without
 // leading zeros prints as its own text, and most numerals are such.
 std::string_view valueText(const Token& numeral, NumberText& buffer) {
-    const bool plain = numeral.size() <= 6 && (numeral.front() != '0' || numeral.size() == 1) &&
+    const bool plain = !numeral.empty() && numeral.size() <= 6 &&
+                       (numeral.front() != '0' || numeral.size() == 1) &&
                        numeral.find('.') == Token::npos;
     return plain ? std::string_view(numeral) : formatNumber(numeralValue(numeral), buffer);
 }

@@ -154,7 +154,8 @@ void tokenize(const char* line, TokenList& tokens) {
     }
     const auto spacedLength = static_cast<std::size_t>(spaceUnits(line, length, spaced) - spaced);
     tokens.clear();
-    // Tokens are at least one character long and mostly a space apart.
-    tokens.reserve(spacedLength / 2 + 1);
+    // Tokens are at least one character long and mostly a space apart; an
+    // empty line allocates nothing.
+    tokens.reserve((spacedLength + 1) / 2);
     cutAtSpaces(spaced, spacedLength, tokens);
 }

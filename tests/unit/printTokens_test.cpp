@@ -61,6 +61,7 @@ TEST(PrintTokens, PrintsTheValueOfANumeralInGeneralNotation) {
         {"007", "7"},
         {"0", "0"},
         {"0.000", "0"},
+        {"", "0"}, // no line gives an empty token, but it would be a numeral
         {"3.14159265", "3.14159"},
         {"123456", "123456"},
         {"999999.4", "999999"},
