@@ -19,26 +19,16 @@ namespace {
 // Wide enough for a 53-bit mantissa times 10^10.
 __extension__ using Wide = unsigned __int128;
 
-constexpr std::array<std::uint64_t, 20> powersOfTen = {1ULL,
-                                                       10ULL,
-                                                       100ULL,
-                                                       1000ULL,
-                                                       10000ULL,
-                                                       100000ULL,
-                                                       1000000ULL,
-                                                       10000000ULL,
-                                                       100000000ULL,
-                                                       1000000000ULL,
-                                                       10000000000ULL,
-                                                       100000000000ULL,
-                                                       1000000000000ULL,
-                                                       10000000000000ULL,
-                                                       100000000000000ULL,
-                                                       1000000000000000ULL,
-                                                       10000000000000000ULL,
-                                                       100000000000000000ULL,
-                                                       1000000000000000000ULL,
-                                                       10000000000000000000ULL};
+// 10^0 to 10^19, every power of ten that a 64-bit integer holds.
+constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10; // wraps harmlessly after the last entry
+    }
+    return powers;
+}();
 
 // Most numerals have few digits. Up to 15 digits are an integer that a double
 // holds exactly, and so is every power of ten up to 10^22: one IEEE division
