@@ -6,6 +6,11 @@ bool isSingle(const Token& token, char c) {
     return token.size() == 1 && token.front() == c;
 }
 
+// A digit of the "C" locale: 0 to 9 and no byte from 128 on.
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 bool isNumber(const Token& token) {
@@ -21,7 +26,7 @@ bool isNumber(const Token& token) {
                 return false;
             }
             seenPoint = true;
-        } else if (c < '0' || c > '9') {
+        } else if (!isDigit(static_cast<unsigned char>(c))) {
             return false;
         }
     }
