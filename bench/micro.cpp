@@ -35,21 +35,37 @@ const std::vector<Sample>& samples() {
     return table;
 }
 
-void tokenizeLine(benchmark::State& state) {
+// The sample line that the benchmark's argument names, labelled on the
+// benchmark's output.
+const std::string& sampleLine(benchmark::State& state) {
     const Sample& sample = samples()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(sample.name);
+    return sample.line;
+}
+
+TokenList infixOf(const std::string& line) {
+    TokenList infix;
+    tokenize(line.c_str(), infix);
+    return infix;
+}
+
+TokenList postfixOf(const std::string& line) {
+    TokenList postfix;
+    infixToPostfix(infixOf(line), postfix);
+    return postfix;
+}
+
+void tokenizeLine(benchmark::State& state) {
+    const std::string& line = sampleLine(state);
     TokenList tokens;
     for (auto _ : state) {
-        tokenize(sample.line.c_str(), tokens);
+        tokenize(line.c_str(), tokens);
         benchmark::DoNotOptimize(tokens.data());
     }
 }
 
 void convertLine(benchmark::State& state) {
-    const Sample& sample = samples()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(sample.name);
-    TokenList infix;
-    tokenize(sample.line.c_str(), infix);
+    const TokenList infix = infixOf(sampleLine(state));
     TokenList postfix;
     for (auto _ : state) {
         infixToPostfix(infix, postfix);
@@ -57,13 +73,11 @@ void convertLine(benchmark::State& state) {
     }
 }
 
+// Rewinding a string stream discards what was printed without freeing its
+// storage: a stream that costs next to nothing.
+
 void evaluateLine(benchmark::State& state) {
-    const Sample& sample = samples()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(sample.name);
-    TokenList infix;
-    tokenize(sample.line.c_str(), infix);
-    TokenList postfix;
-    infixToPostfix(infix, postfix);
+    const TokenList postfix = postfixOf(sampleLine(state));
     std::ostringstream out;
     for (auto _ : state) {
         out.seekp(0);
@@ -74,12 +88,7 @@ void evaluateLine(benchmark::State& state) {
 }
 
 void printLine(benchmark::State& state) {
-    const Sample& sample = samples()[static_cast<std::size_t>(state.range(0))];
-    state.SetLabel(sample.name);
-    TokenList tokens;
-    tokenize(sample.line.c_str(), tokens);
-    // Rewinding a string stream discards what was printed without freeing
-    // its storage: a stream that costs next to nothing.
+    const TokenList tokens = infixOf(sampleLine(state));
     std::ostringstream out;
     for (auto _ : state) {
         out.seekp(0);
