@@ -9,6 +9,7 @@ Usage: run_e2e.py PATH-TO-infix-calc [--max-rss-mb N] [--light] [--under COMMAND
 import argparse
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -278,6 +279,19 @@ def main():
     check("output to /dev/full (stderr)", result.stderr.decode(),
           "infix-calc: standard output could not be written\n", failures)
 
+    # So does a pipe that its reader has closed, once SIGPIPE is ignored.
+    with given_file(b"1+1\n" * 1000) as stdin:
+        process = subprocess.Popen(
+            command, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+        process.stdout.read(100)
+        process.stdout.close()
+        err = process.stderr.read()
+        process.wait(timeout=600)
+    check("closed pipe (status)", process.returncode, 1, failures)
+    check("closed pipe (stderr)", err.decode(),
+          "infix-calc: standard output could not be written\n", failures)
+
     # Input that cannot be read ends the run after the first prompt.
     with tempfile.TemporaryDirectory() as folder:
         fd = os.open(folder, os.O_RDONLY)
@@ -298,7 +312,7 @@ def main():
 
     for failure in failures:
         print("FAIL", failure[:2000])
-    print("%d passed, %d failed" % (len(CASES) + 6 - len(set(f.split(" (")[0] for f in failures)),
+    print("%d passed, %d failed" % (len(CASES) + 7 - len(set(f.split(" (")[0] for f in failures)),
                                    len(set(f.split(" (")[0] for f in failures))))
     return 1 if failures else 0
 
