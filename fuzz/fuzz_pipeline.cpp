@@ -3,6 +3,7 @@
 // crashing, what must hold for every input is checked, and a violation
 // aborts so that the fuzzer keeps the input.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dialogue.h"
 #include "postfix.h"
@@ -24,20 +26,17 @@ void require(bool condition, const char* what) {
     }
 }
 
-std::size_t countLines(const std::string& text, std::string_view line) {
-    std::size_t count = 0;
+// The lines of a text as the dialogue reads them: split at each newline, with
+// a last line that has none counted too.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (std::string_view(text).substr(start, end - start) == line) {
-            ++count;
-        }
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return count;
+    return lines;
 }
 
 void checkLine(const std::string& line) {
@@ -87,16 +86,9 @@ void checkLine(const std::string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    std::size_t turns = 0;
-    std::size_t start = 0;
-    while (start < input.size()) {
-        std::size_t end = input.find('\n', start);
-        if (end == std::string::npos) {
-            end = input.size();
-        }
-        checkLine(input.substr(start, end - start));
-        ++turns;
-        start = end + 1;
+    const std::vector<std::string_view> lines = linesOf(input);
+    for (const std::string_view line : lines) {
+        checkLine(std::string(line));
     }
 
     std::istringstream in(input);
@@ -104,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream err;
     require(runDialogue(in, out, err) == 0, "the dialogue ends with status 0");
     require(err.str().empty(), "the dialogue prints nothing on the error stream");
-    require(countLines(out.str(), std::string(42, '*')) == 2 * turns,
+    const std::string printed = out.str();
+    const std::vector<std::string_view> printedLines = linesOf(printed);
+    const auto rules = std::count(printedLines.begin(), printedLines.end(), std::string(42, '*'));
+    require(static_cast<std::size_t>(rules) == 2 * lines.size(),
             "the dialogue prints one result block per line");
     return 0;
 }
