@@ -95,6 +95,10 @@ int runDialogue(const LineSource& source, std::ostream& out, std::ostream& err) 
     }
 }
 
+LineSource streamLines(std::istream& in) {
+    return [&in](LineBuffer& buffer) { return readLine(in, buffer); };
+}
+
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err) {
-    return runDialogue([&in](LineBuffer& buffer) { return readLine(in, buffer); }, out, err);
+    return runDialogue(streamLines(in), out, err);
 }

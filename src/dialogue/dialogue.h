@@ -26,6 +26,9 @@ using LineSource = std::function<ReadResult(LineBuffer&)>;
 // memory stays bounded however long the line is.
 ReadResult readLine(std::istream& in, LineBuffer& buffer);
 
+// The lines of `in`, each read by readLine.
+LineSource streamLines(std::istream& in);
+
 // The dialogue: prompt, read a line, show its tokens, its postfix form and
 // its value, and again, until the input ends. Returns the exit status: 0 at
 // the end of the input, 1 when the input cannot be read or `out` cannot be

@@ -74,13 +74,13 @@ LineSource lineSource(std::istream& in) {
             return readEditedLine(editor.get(), lines.get(), buffer);
         };
     }
-    return [&in](LineBuffer& buffer) { return readLine(in, buffer); };
+    return streamLines(in);
 }
 
 #else
 
 LineSource lineSource(std::istream& in) {
-    return [&in](LineBuffer& buffer) { return readLine(in, buffer); };
+    return streamLines(in);
 }
 
 #endif
