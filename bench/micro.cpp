@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "postfix.h"
-#include "tokens.h"
+#include "postfix/postfix.h"
+#include "tokens/tokens.h"
 
 namespace {
 

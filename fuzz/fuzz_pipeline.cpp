@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue.h"
-#include "postfix.h"
-#include "tokens.h"
+#include "dialogue/dialogue.h"
+#include "postfix/postfix.h"
+#include "tokens/tokens.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lineEditor.h"
+#include "dialogue/lineEditor.h"
 
 #ifdef INFIX_CALC_HAVE_LIBEDIT
 
@@ -66,7 +66,7 @@ ReadResult readEditedLine(EditLine* editor, History* lines, LineBuffer& buffer) 
 
 } // namespace
 
-LineSource lineSource(std::istream& in) {
+LineSource editorLines() {
     Editor editor;
     Lines lines;
     if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1 && startEditor(editor, lines)) {
@@ -74,13 +74,13 @@ LineSource lineSource(std::istream& in) {
             return readEditedLine(editor.get(), lines.get(), buffer);
         };
     }
-    return streamLines(in);
+    return {};
 }
 
 #else
 
-LineSource lineSource(std::istream& in) {
-    return streamLines(in);
+LineSource editorLines() {
+    return {};
 }
 
 #endif

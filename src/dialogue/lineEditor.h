@@ -1,15 +1,13 @@
-#ifndef INFIX_CALC_LINE_EDITOR_H
-#define INFIX_CALC_LINE_EDITOR_H
+#ifndef INFIX_CALC_DIALOGUE_LINE_EDITOR_H
+#define INFIX_CALC_DIALOGUE_LINE_EDITOR_H
 
-#include <istream>
+#include "dialogue/lineReading.h"
 
-#include "dialogue.h"
-
-// Where the dialogue gets its lines: when standard input and standard output
-// are both terminals and the line editor is built in, the editor (cursor
-// movement, Emacs-style keys, and the history of this run on the arrow
-// keys); otherwise `in`, read as readLine reads it. Either way a line is at
-// most 119 characters, and a longer one is cut and said to be so.
-LineSource lineSource(std::istream& in);
+// The lines typed at the terminal, through the line editor (cursor movement,
+// Emacs-style keys, and the history of this run on the arrow keys), when
+// standard input and standard output are both terminals and the editor is
+// built in and starts; otherwise an empty LineSource. A line is at most
+// maxLineLength characters, and a longer one is cut and said to be so.
+LineSource editorLines();
 
 #endif

@@ -1,13 +1,16 @@
-#include <iostream>
+#include <unistd.h>
 
-#include "dialogue.h"
-#include "lineEditor.h"
+#include <ostream>
+
+#include "dialogue/descriptorBuffer.h"
+#include "dialogue/dialogue.h"
+#include "dialogue/inputLines.h"
 
 int main() {
-    // Without the sync with stdio the standard streams keep buffers of their
-    // own, and reads need not flush the output first: every line that is
-    // printed is flushed anyway.
-    std::ios::sync_with_stdio(false);
-    std::cin.tie(nullptr);
-    return runDialogue(lineSource(std::cin), std::cout, std::cerr);
+    DescriptorBuffer input(STDIN_FILENO);
+    DescriptorBuffer output(STDOUT_FILENO);
+    DescriptorBuffer errors(STDERR_FILENO);
+    std::ostream out(&output);
+    std::ostream err(&errors);
+    return runDialogue(inputLines(input), out, err);
 }

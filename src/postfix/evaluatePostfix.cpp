@@ -1,7 +1,8 @@
 #include <vector>
 
-#include "postfix.h"
-#include "text.h"
+#include "base/numeralValue.h"
+#include "base/outputLine.h"
+#include "postfix/postfix.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool evaluatePostfix(const TokenList& postfix, double& value, std::ostream& out)
             stack.push_back(numeralValue(token));
         } else if (isOperator(token)) {
             if (stack.size() < 2) {
-                writeFixedLine(out, "Missing operand(s). Not a valid postfix expression.\n");
+                writeLine(out, "Missing operand(s). Not a valid postfix expression.");
                 return false;
             }
             const double right = stack.back();
@@ -39,7 +40,7 @@ bool evaluatePostfix(const TokenList& postfix, double& value, std::ostream& out)
         }
     }
     if (stack.size() != 1) {
-        writeFixedLine(out, "Missing operator(s). Not a valid postfix expression.\n");
+        writeLine(out, "Missing operator(s). Not a valid postfix expression.");
         return false;
     }
     value = stack.back();

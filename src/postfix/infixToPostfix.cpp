@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "postfix.h"
-#include "text.h"
+#include "base/outputLine.h"
+#include "postfix/postfix.h"
 
 int precedence(const Token& token, std::ostream& out) {
     if (isOperator(token)) {
@@ -11,7 +11,7 @@ int precedence(const Token& token, std::ostream& out) {
     return 0;
 }
 
-void infixToPostfix(const TokenList& infix, TokenList& postfix) {
+void infixToPostfix(const TokenList& infix, TokenList& postfix, std::ostream& out) {
     postfix.clear();
     // Holds operators and "(" only, so that precedence is never asked about
     // anything else.
@@ -22,16 +22,16 @@ void infixToPostfix(const TokenList& infix, TokenList& postfix) {
         if (isNumber(token)) {
             postfix.push_back(token);
         } else if (isOperator(token)) {
-            const int strength = precedence(token);
+            const int strength = precedence(token, out);
             if (stack.empty() || isLeftParenthesis(*stack.back()) ||
-                strength > precedence(*stack.back())) {
+                strength > precedence(*stack.back(), out)) {
                 stack.push_back(&token);
                 continue;
             }
             // Equal strength pops too, so that every operator groups from
             // left to right.
             while (!stack.empty() && isOperator(*stack.back()) &&
-                   precedence(*stack.back()) >= strength) {
+                   precedence(*stack.back(), out) >= strength) {
                 postfix.push_back(*stack.back());
                 stack.pop_back();
             }

@@ -1,14 +1,10 @@
-#include "tokens.h"
+#include "base/characterClass.h"
+#include "tokens/tokens.h"
 
 namespace {
 
 bool isSingle(const Token& token, char c) {
     return token.size() == 1 && token.front() == c;
-}
-
-// A digit of the "C" locale: 0 to 9 and no byte from 128 on.
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
 }
 
 } // namespace

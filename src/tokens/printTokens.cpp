@@ -1,5 +1,7 @@
-#include "text.h"
-#include "tokens.h"
+#include "base/numberText.h"
+#include "base/numeralValue.h"
+#include "base/outputLine.h"
+#include "tokens/tokens.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ std::string_view valueText(const Token& numeral, NumberText& buffer) {
 } // namespace
 
 void printTokens(const TokenList& tokens, std::ostream& out) {
-    writeFixedLine(out, "***************************************************\n");
-    writeFixedLine(out, "The tokens of the arithmetic expression are:\n");
+    writeLine(out, "***************************************************");
+    writeLine(out, "The tokens of the arithmetic expression are:");
     NumberText index;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         writeLine(out, "[Token ", formatIndex(i, index), "]=", tokens[i]);
     }
-    writeFixedLine(out, "\n");
-    writeFixedLine(out, "Check the tokens one by one:\n");
+    writeLine(out);
+    writeLine(out, "Check the tokens one by one:");
     NumberText value;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& token = tokens[i];

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "tokens.h"
+#include "base/characterClass.h"
+#include "tokens/tokens.h"
 
 // The tokenizer works in three phases: white space is normalised to spaces,
 // a spaced copy of the line is built in which lexical units stand apart, and
@@ -11,20 +12,6 @@
 // spaces included.
 
 namespace {
-
-// Character classes of the "C" locale, on the byte value: bytes 128 to 255
-// are in no class.
-bool isSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 // Letters, digits and points run together into one unit: names, numerals and
 // malformed numerals alike.

@@ -1,5 +1,5 @@
-#ifndef INFIX_CALC_TOKENS_H
-#define INFIX_CALC_TOKENS_H
+#ifndef INFIX_CALC_TOKENS_TOKENS_H
+#define INFIX_CALC_TOKENS_TOKENS_H
 
 #include <iostream>
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue.h"
+#include "dialogue/dialogue.h"
 
 namespace {
 

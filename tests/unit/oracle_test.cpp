@@ -12,10 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue.h"
-#include "postfix.h"
-#include "text.h"
-#include "tokens.h"
+#include "dialogue/dialogue.h"
+#include "postfix/postfix.h"
+#include "base/numberText.h"
+#include "base/numeralValue.h"
+#include "tokens/tokens.h"
 
 namespace {
 

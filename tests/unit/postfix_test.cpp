@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "postfix.h"
-#include "tokens.h"
+#include "postfix/postfix.h"
+#include "tokens/tokens.h"
 
 namespace {
 
@@ -66,11 +66,11 @@ TEST(Precedence, RanksOperatorsAndReportsAnythingElse) {
 }
 
 TEST(InfixToPostfix, NeverAsksThePrecedenceOfAParenthesis) {
-    // The report of an unknown operator would go to standard output.
-    testing::internal::CaptureStdout();
+    // It would report an unknown operator on `out`.
+    std::ostringstream out;
     TokenList postfix;
-    infixToPostfix({"(", "1", "+", "(", "2", "*", "3", ")", ")", "-", "("}, postfix);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    infixToPostfix({"(", "1", "+", "(", "2", "*", "3", ")", ")", "-", "("}, postfix, out);
+    EXPECT_EQ(out.str(), "");
     EXPECT_EQ(postfix, (TokenList{"1", "2", "3", "*", "+", "(", "-"}));
 }
 

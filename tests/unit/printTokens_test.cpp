@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "tokens.h"
+#include "tokens/tokens.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tokens.h"
+#include "tokens/tokens.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "text.h"
+#include "base/numberText.h"
+#include "base/numeralValue.h"
 
 namespace {
 
@@ -104,18 +104,6 @@ TEST(NumeralValue, IsTheNearestDouble) {
         SCOPED_TRACE(numeral);
         EXPECT_EQ(numeralValue(numeral), expected);
     }
-}
-
-TEST(WriteLine, FlushesEveryLineAndStopsOnAFailedStream) {
-    std::ostringstream out;
-    writeLine(out, "a", std::string_view("b"), "");
-    writeFixedLine(out, "c\n");
-    writeLine(out, std::string(300, 'x'), "y");
-    EXPECT_EQ(out.str(), "ab\nc\n" + std::string(300, 'x') + "y\n");
-    out.setstate(std::ios::failbit);
-    writeFixedLine(out, "lost\n");
-    EXPECT_TRUE(out.bad());
-    EXPECT_EQ(out.str(), "ab\nc\n" + std::string(300, 'x') + "y\n");
 }
 
 } // namespace

@@ -1,0 +1,109 @@
+#include "base/numberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "base/powersOfTen.h"
+
+namespace {
+
+// Wide enough for a 53-bit mantissa times 10^10.
+__extension__ using Wide = unsigned __int128;
+
+// %.6g of a value whose magnitude lies roughly between 1e-4 and 1e6, done
+// exactly with integers: the fixed-point form with as many decimals as leave
+// 6 significant digits, rounded half to even as printf rounds, and without
+// trailing zeros. Returns the end of the text, or nullptr when the value
+// needs the exponent form or is outside the range worked here.
+char* formatFixed(double value, char* out) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    // Normal values below 2^20 (a million is about 2^19.93) and above 2^-14.
+    if (biased < 1023 - 14 || biased > 1023 + 19) {
+        return nullptr;
+    }
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift = 1075 - biased; // value = mantissa / 2^shift, shift in [33, 66]
+
+    // The decimal exponent of the value, estimated from the binary one and
+    // corrected below: the rounded significand must have exactly 6 digits.
+    int exponent = static_cast<int>(std::floor((52 - shift) * 0.30102999566398120));
+    std::uint64_t significand = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        // Up to 9 decimals for the fixed form, and one more to learn that a
+        // value below 1e-4 needs the exponent form.
+        const int decimals = 5 - exponent;
+        if (decimals < 0 || decimals > 10) {
+            return nullptr;
+        }
+        const Wide scaled =
+            static_cast<Wide>(mantissa) * powersOfTen[static_cast<std::size_t>(decimals)];
+        const Wide unit = static_cast<Wide>(1) << shift;
+        auto rounded = static_cast<std::uint64_t>(scaled >> shift);
+        const Wide rest = scaled & (unit - 1);
+        const Wide half = unit >> 1;
+        if (rest > half || (rest == half && (rounded & 1) != 0)) {
+            ++rounded;
+        }
+        if (rounded >= 1000000) {
+            ++exponent;
+            continue;
+        }
+        if (rounded < 100000) {
+            --exponent;
+            continue;
+        }
+        significand = rounded;
+        break;
+    }
+    if (significand == 0 || exponent < -4 || exponent > 5) {
+        return nullptr;
+    }
+    const int decimals = 5 - exponent;
+    const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(decimals)];
+    std::uint64_t fraction = significand % scale;
+    out = std::to_chars(out, out + 8, significand / scale).ptr;
+    if (fraction != 0) {
+        int digits = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        *out++ = '.';
+        for (int i = digits - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += digits;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string_view formatNumber(double value, NumberText& buffer) {
+    char* const first = buffer.data();
+    char* cursor = first;
+    if (std::signbit(value) && !std::isnan(value)) {
+        *cursor++ = '-';
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0.0) {
+        *cursor++ = '0';
+        return {first, static_cast<std::size_t>(cursor - first)};
+    }
+    if (const char* const end = formatFixed(magnitude, cursor)) {
+        return {first, static_cast<std::size_t>(end - first)};
+    }
+    const auto result =
+        std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 6);
+    return {first, static_cast<std::size_t>(result.ptr - first)};
+}
+
+std::string_view formatIndex(std::size_t index, NumberText& buffer) {
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), index);
+    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
