@@ -1,5 +1,6 @@
 #include "base/numberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,21 +87,25 @@ char* formatFixed(double value, char* out) {
 
 std::string_view formatNumber(double value, NumberText& buffer) {
     char* const first = buffer.data();
+    char* const last = first + buffer.size();
     char* cursor = first;
-    if (std::signbit(value) && !std::isnan(value)) {
+    if (std::signbit(value)) {
         *cursor++ = '-';
     }
     const double magnitude = std::fabs(value);
-    if (magnitude == 0.0) {
-        *cursor++ = '0';
-        return {first, static_cast<std::size_t>(cursor - first)};
+    if (magnitude == 0.0 || !std::isfinite(magnitude)) {
+        // As printf writes them, whatever the library's to_chars would: a
+        // NaN whose sign bit is set (0/0 on x86-64) is "-nan".
+        const std::string_view word = magnitude == 0.0        ? "0"
+                                      : std::isinf(magnitude) ? "inf"
+                                                              : "nan";
+        cursor = std::copy(word.begin(), word.end(), cursor);
+    } else if (char* const end = formatFixed(magnitude, cursor)) {
+        cursor = end;
+    } else {
+        cursor = std::to_chars(cursor, last, magnitude, std::chars_format::general, 6).ptr;
     }
-    if (const char* const end = formatFixed(magnitude, cursor)) {
-        return {first, static_cast<std::size_t>(end - first)};
-    }
-    const auto result =
-        std::to_chars(first, first + buffer.size(), value, std::chars_format::general, 6);
-    return {first, static_cast<std::size_t>(result.ptr - first)};
+    return {first, static_cast<std::size_t>(cursor - first)};
 }
 
 std::string_view formatIndex(std::size_t index, NumberText& buffer) {

@@ -26,6 +26,7 @@ std::string printfG(double value) {
 
 TEST(FormatNumber, WritesGeneralNotationWithSixDigits) {
     const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         double value;
         const char* expected;
@@ -55,6 +56,8 @@ TEST(FormatNumber, WritesGeneralNotationWithSixDigits) {
         {1.7976931348623157e308, "1.79769e+308"},
         {inf, "inf"},
         {-inf, "-inf"},
+        {nan, "nan"},
+        {-nan, "-nan"},
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(expected);
