@@ -13,6 +13,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 PROMPT = "\n\nGive me an infix arithmetic expression:\n"
 RULE_51 = "*" * 51
@@ -244,6 +245,56 @@ def check_every_byte(command, failures):
     check("every byte (stderr)", result.stderr, b"", failures)
 
 
+ONE_PLUS_ONE_TURN = turn(["1", "+", "1"], ["1", "1", "+"], "2")
+
+
+def check_non_blocking_output(command, failures, turns=300):
+    read_end, write_end = os.pipe()
+    os.set_blocking(write_end, False)
+    with given_file(b"1+1\n" * turns) as stdin:
+        process = subprocess.Popen(command, stdin=stdin, stdout=write_end,
+                                   stderr=subprocess.PIPE)
+    os.close(write_end)
+    out = b""
+    with os.fdopen(read_end, "rb", buffering=0) as reader:
+        while True:
+            # The pipe fills up while the reader dawdles.
+            time.sleep(0.001)
+            chunk = reader.read(4096)
+            if not chunk:
+                break
+            out += chunk
+    err = process.stderr.read()
+    process.wait(timeout=600)
+    name = "non-blocking output to a slow reader"
+    check(name + " (stdout)", out.decode(), session(*[ONE_PLUS_ONE_TURN] * turns), failures)
+    check(name + " (status)", process.returncode, 0, failures)
+    check(name + " (stderr)", err.decode(), "", failures)
+
+
+def check_non_blocking_input(command, failures, turns=20):
+    read_end, write_end = os.pipe()
+    os.set_blocking(read_end, False)
+    process = subprocess.Popen(command, stdin=read_end, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    os.close(read_end)
+    try:
+        with os.fdopen(write_end, "wb", buffering=0) as writer:
+            for _ in range(turns):
+                # Half a line at a time, so that reads find the pipe empty.
+                writer.write(b"1+")
+                time.sleep(0.01)
+                writer.write(b"1\n")
+                time.sleep(0.01)
+    except BrokenPipeError:
+        pass  # the calculator gave up reading; its output says how
+    out, err = process.communicate(timeout=600)
+    name = "non-blocking input from a slow writer"
+    check(name + " (stdout)", out.decode(), session(*[ONE_PLUS_ONE_TURN] * turns), failures)
+    check(name + " (status)", process.returncode, 0, failures)
+    check(name + " (stderr)", err.decode(), "", failures)
+
+
 def given_file(data):
     stdin = tempfile.TemporaryFile()
     stdin.write(data)
@@ -292,6 +343,11 @@ def main():
     check("closed pipe (stderr)", err.decode(),
           "infix-calc: standard output could not be written\n", failures)
 
+    # Descriptors that a parent left non-blocking (as event loops do) are
+    # waited for: a slow reader and a slow writer get every turn.
+    check_non_blocking_output(command, failures)
+    check_non_blocking_input(command, failures)
+
     # Input that cannot be read ends the run after the first prompt.
     with tempfile.TemporaryDirectory() as folder:
         fd = os.open(folder, os.O_RDONLY)
@@ -312,7 +368,7 @@ def main():
 
     for failure in failures:
         print("FAIL", failure[:2000])
-    print("%d passed, %d failed" % (len(CASES) + 7 - len(set(f.split(" (")[0] for f in failures)),
+    print("%d passed, %d failed" % (len(CASES) + 9 - len(set(f.split(" (")[0] for f in failures)),
                                    len(set(f.split(" (")[0] for f in failures))))
     return 1 if failures else 0
 

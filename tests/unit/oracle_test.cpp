@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue/dialogue.h"
-#include "postfix/postfix.h"
 #include "base/numberText.h"
 #include "base/numeralValue.h"
+#include "dialogue/dialogue.h"
+#include "postfix/postfix.h"
 #include "tokens/tokens.h"
 
 namespace {
