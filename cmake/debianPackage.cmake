@@ -1,0 +1,47 @@
+# The Debian package, made by `cpack -G DEB` in a Release build folder:
+# the stripped calculator, its compressed manual page, and in
+# /usr/share/doc/infix-calc the copyright notice and the packaging changelog.
+include(gzipForInstall)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME infix-calc)
+set(CPACK_PACKAGE_VENDOR "The infix-calc developers")
+set(CPACK_PACKAGE_CONTACT "The infix-calc developers <infix-calc@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console calculator that shows its working")
+set(CPACK_PACKAGE_DESCRIPTION
+    "For every line typed, infix-calc lists the tokens with their classes, rewrites
+the expression in postfix (reverse Polish) order, and prints the value or says
+why the expression is invalid. It reads decimal numerals, the operators + - * /
+with the usual precedence, and parentheses.
+.
+At a terminal it offers line editing and recalls the lines typed in the same
+run; through a pipe or a file it reads and prints plain lines.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The changelog's newest entry must name the version being packaged.
+set(debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(debian_version ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+file(STRINGS ${debian_dir}/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^${CPACK_PACKAGE_NAME} \\(${debian_version}\\) ")
+    message(FATAL_ERROR "packaging/debian/changelog does not begin with an entry "
+        "for ${debian_version}: ${changelog_top}")
+endif()
+
+# Debian's own files go in the package only, not in `cmake --install`.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian)
+gzip_for_install(${debian_dir}/changelog changelog.Debian debian_changelog)
+install(FILES ${debian_dir}/copyright ${debian_changelog}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+include(CPack)
