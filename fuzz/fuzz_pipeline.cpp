@@ -56,7 +56,7 @@ void checkLine(const std::string& line) {
     printTokens(infix, listing);
 
     TokenList postfix;
-    infixToPostfix(infix, postfix);
+    infixToPostfix(infix, postfix, listing);
     TokenList postfixNumerals;
     for (const Token& token : postfix) {
         require(isNumber(token) || isOperator(token) || isLeftParenthesis(token),

@@ -1,19 +1,19 @@
 // The pipeline against an evaluator of its own: a recursive-descent parser
-// of the calculator's language, sharing nothing with the program but the
-// numeral conversion, on thousands of generated expressions.
+// of the calculator's language that shares nothing with the program (its
+// numerals are read by the C library's strtod, which rounds to nearest too),
+// on thousands of generated expressions.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 
-#include "base/numberText.h"
-#include "base/numeralValue.h"
 #include "dialogue/dialogue.h"
 #include "postfix/postfix.h"
 #include "tokens/tokens.h"
@@ -52,7 +52,7 @@ struct Parser {
                (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '.')) {
             ++at;
         }
-        return numeralValue(std::string_view(text).substr(start, at - start));
+        return std::strtod(text.substr(start, at - start).c_str(), nullptr);
     }
 
     double term() {
