@@ -51,7 +51,8 @@ TokenList infixOf(const std::string& line) {
 
 TokenList postfixOf(const std::string& line) {
     TokenList postfix;
-    infixToPostfix(infixOf(line), postfix);
+    std::ostringstream unused;
+    infixToPostfix(infixOf(line), postfix, unused);
     return postfix;
 }
 

@@ -5,12 +5,14 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
 // Whether a call that failed with `error` may be made again, after waiting
-// for the descriptor to be ready for `events` where it is non-blocking.
-bool mayRetry(int descriptor, int error, short events) {
+// for the descriptor to be ready for `events` where it is non-blocking. Cold:
+// kept out of the path that every line takes.
+[[gnu::cold]] bool mayRetry(int descriptor, int error, short events) {
     if (error == EINTR) {
         return true;
     }
@@ -73,14 +75,41 @@ DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
     return traits_type::not_eof(c);
 }
 
-int DescriptorBuffer::sync() {
-    return writeOut() ? 0 : -1;
+std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize count) {
+    // A whole line that meets an empty buffer goes out from where it stands:
+    // the flush that follows would send it on its own anyway.
+    if (pptr() == pbase() && count > 0 && text[count - 1] == '\n' && !failed_) {
+        // Mostly one write takes it all; writeAll sees to the rest.
+        const ssize_t written = ::write(descriptor_, text, static_cast<std::size_t>(count));
+        if (written == count) {
+            return count;
+        }
+        const char* const rest = text + (written > 0 ? written : 0);
+        if (written < 0) {
+            failed_ = !mayRetry(descriptor_, errno, POLLOUT);
+        }
+        return writeAll(rest, text + count) ? count : 0;
+    }
+    if (count > epptr() - pptr()) {
+        return std::streambuf::xsputn(text, count);
+    }
+    std::memcpy(pptr(), text, static_cast<std::size_t>(count));
+    pbump(static_cast<int>(count));
+    return count;
 }
 
-// Writes what the buffer holds and empties it.
+int DescriptorBuffer::sync() {
+    const bool written = pptr() == pbase() ? !failed_ : writeOut();
+    return written ? 0 : -1;
+}
+
 bool DescriptorBuffer::writeOut() {
-    const char* next = pbase();
-    const char* const end = pptr();
+    const bool written = writeAll(pbase(), pptr());
+    setp(output_.data(), output_.data() + output_.size());
+    return written;
+}
+
+bool DescriptorBuffer::writeAll(const char* next, const char* end) {
     while (!failed_ && next < end) {
         const ssize_t count = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
         if (count > 0) {
@@ -89,6 +118,5 @@ bool DescriptorBuffer::writeOut() {
             failed_ = count == 0 || !mayRetry(descriptor_, errno, POLLOUT);
         }
     }
-    setp(output_.data(), output_.data() + output_.size());
     return !failed_;
 }

@@ -29,10 +29,14 @@ public:
 protected:
     int_type underflow() override;
     int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override;
 
 private:
+    // Writes what the buffer holds and empties it.
     bool writeOut();
+    // Writes the text from `next` to `end`, all of it unless the descriptor fails.
+    bool writeAll(const char* next, const char* end);
 
     int descriptor_;
     bool failed_ = false;
