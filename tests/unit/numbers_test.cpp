@@ -46,6 +46,8 @@ TEST(FormatNumber, WritesGeneralNotationWithSixDigits) {
         {123456789, "1.23457e+08"},
         {100000.5, "100000"}, // an exact tie rounds to even
         {100001.5, "100002"},
+        {std::nextafter(100000.5, inf), "100001"}, // just past a tie
+        {std::nextafter(100001.5, 0.0), "100001"}, // just short of one
         {0.0001, "0.0001"},
         {0.00012345678, "0.000123457"},
         {0.0000999999, "9.99999e-05"},

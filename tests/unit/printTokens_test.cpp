@@ -59,6 +59,8 @@ TEST(PrintTokens, PrintsTheValueOfANumeralInGeneralNotation) {
         {"3.", "3"},
         {".50", "0.5"},
         {"007", "7"},
+        {"05", "5"}, // short, whole, and still not its own text
+        {"1234567", "1.23457e+06"},
         {"0", "0"},
         {"0.000", "0"},
         {"", "0"}, // no line gives an empty token, but it would be a numeral

@@ -34,6 +34,7 @@ TEST(Tokenize, SplitsLinesIntoUnits) {
         {"3.5 .5 3.", {"3.5", ".5", "3."}},
         {"1.5.2+1..2", {"1.5.2", "+", "1..2"}},
         {"2x+a.b-1e5", {"2x", "+", "a.b", "-", "1e5"}},
+        {"z+A-Z*a", {"z", "+", "A", "-", "Z", "*", "a"}}, // the ends of both alphabets
         // Punctuation that pairs with what follows, and what never does.
         {"a==b", {"a", "==", "b"}},
         {"x<=y&&z", {"x", "<=", "y", "&&", "z"}},
