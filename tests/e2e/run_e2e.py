@@ -20,6 +20,9 @@ RULE_51 = "*" * 51
 RULE_42 = "*" * 42
 MISSING_OPERAND = "Missing operand(s). Not a valid postfix expression."
 MISSING_OPERATOR = "Missing operator(s). Not a valid postfix expression."
+# Seconds that any one run may take: the heaviest takes a few, under valgrind
+# a minute; a calculator that hangs fails its case instead of the whole test.
+TIMEOUT = 120
 LONG_NOTICE = "The input line is longer than 119 characters: only the first 119 are used."
 
 # The two transcripts of a turn that are spelled out line by line.
@@ -184,7 +187,7 @@ CASES = [
 
 def run(command, stdin, stdout=subprocess.PIPE, preexec_fn=None):
     return subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                          timeout=600, preexec_fn=preexec_fn)
+                          timeout=TIMEOUT, preexec_fn=preexec_fn)
 
 
 def check(name, actual, expected, failures):
@@ -212,7 +215,7 @@ def check_bounded_memory(command, megabytes, limit_mb, failures):
         process.stdin.write(chunk)
     process.stdin.flush()
     peak = peak_rss_mb(process.pid)
-    out, err = process.communicate(timeout=600)
+    out, err = process.communicate(timeout=TIMEOUT)
     name = "a %d MB line without a newline" % megabytes
     if peak > limit_mb:
         failures.append("%s: peak memory %.1f MB, more than %d MB" % (name, peak, limit_mb))
@@ -265,7 +268,7 @@ def check_non_blocking_output(command, failures, turns=300):
                 break
             out += chunk
     err = process.stderr.read()
-    process.wait(timeout=600)
+    process.wait(timeout=TIMEOUT)
     name = "non-blocking output to a slow reader"
     check(name + " (stdout)", out.decode(), session(*[ONE_PLUS_ONE_TURN] * turns), failures)
     check(name + " (status)", process.returncode, 0, failures)
@@ -288,7 +291,7 @@ def check_non_blocking_input(command, failures, turns=20):
                 time.sleep(0.01)
     except BrokenPipeError:
         pass  # the calculator gave up reading; its output says how
-    out, err = process.communicate(timeout=600)
+    out, err = process.communicate(timeout=TIMEOUT)
     name = "non-blocking input from a slow writer"
     check(name + " (stdout)", out.decode(), session(*[ONE_PLUS_ONE_TURN] * turns), failures)
     check(name + " (status)", process.returncode, 0, failures)
@@ -338,7 +341,7 @@ def main():
         process.stdout.read(100)
         process.stdout.close()
         err = process.stderr.read()
-        process.wait(timeout=600)
+        process.wait(timeout=TIMEOUT)
     check("closed pipe (status)", process.returncode, 1, failures)
     check("closed pipe (stderr)", err.decode(),
           "infix-calc: standard output could not be written\n", failures)
