@@ -109,6 +109,10 @@ TEST(NumeralValue, IsTheNearestDouble) {
         SCOPED_TRACE(numeral);
         EXPECT_EQ(numeralValue(numeral), expected);
     }
+    // Only the numeral's own characters count, whatever follows them.
+    EXPECT_EQ(numeralValue(std::string_view("12345678901234567890123", 20)),
+              12345678901234567890.0);
+    EXPECT_EQ(numeralValue(std::string_view("1239", 3)), 123.0);
 }
 
 } // namespace
