@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/time.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -63,8 +66,8 @@ std::string readAll(int descriptor) {
         const ssize_t count = read(descriptor, chunk.data(), chunk.size());
         if (count > 0) {
             text.append(chunk.data(), static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            return text;
+        } else if (count == 0 || errno == EIO) {
+            return text; // EIO: the far side of a terminal has closed
         } else if (errno == EAGAIN) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } else if (errno != EINTR) {
@@ -81,23 +84,18 @@ std::string manyLines() {
     return text;
 }
 
-// Writes `text` line by line into the write end of a pipe that a slow reader
-// drains, with the write end blocking or not, and returns what arrived.
-std::string throughPipe(const std::string& text, bool nonBlocking, bool& bad) {
-    std::array<int, 2> ends{};
-    EXPECT_EQ(pipe(ends.data()), 0);
-    if (nonBlocking) {
-        fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-    }
+// Writes `text` line by line to `writeEnd` while a slow reader drains
+// `readEnd`, and returns what arrived; closes both.
+std::string throughDescriptors(const std::string& text, int writeEnd, int readEnd, bool& bad) {
     std::string arrived;
     {
         const Interruptions interruptions;
         std::thread reader = interruptions.spare([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let the pipe fill
-            arrived = readAll(ends[0]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it fill up
+            arrived = readAll(readEnd);
         });
         {
-            DescriptorBuffer buffer(ends[1]);
+            DescriptorBuffer buffer(writeEnd);
             std::ostream out(&buffer);
             std::size_t start = 0;
             while (start < text.size()) {
@@ -107,21 +105,47 @@ std::string throughPipe(const std::string& text, bool nonBlocking, bool& bad) {
             }
             bad = out.bad() || buffer.failed();
         }
-        close(ends[1]);
+        close(writeEnd);
         reader.join();
     }
-    close(ends[0]);
+    close(readEnd);
     return arrived;
+}
+
+void setNonBlocking(int descriptor) {
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
 TEST(DescriptorBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {
     const std::string text = manyLines();
     for (const bool nonBlocking : {false, true}) {
         SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
+        std::array<int, 2> ends{};
+        ASSERT_EQ(pipe(ends.data()), 0);
+        if (nonBlocking) {
+            setNonBlocking(ends[1]);
+        }
         bool bad = true;
-        EXPECT_EQ(throughPipe(text, nonBlocking, bad), text);
+        EXPECT_TRUE(throughDescriptors(text, ends[1], ends[0], bad) == text);
         EXPECT_FALSE(bad);
     }
+}
+
+// A terminal takes part of a write when its buffer is nearly full, where a
+// pipe takes a short write whole or not at all.
+TEST(DescriptorBuffer, WritesTheRestAfterAShortWrite) {
+    int terminal = -1;
+    int program = -1;
+    ASSERT_EQ(openpty(&terminal, &program, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    tcgetattr(program, &raw);
+    cfmakeraw(&raw); // the bytes as they are, newlines included
+    tcsetattr(program, TCSANOW, &raw);
+    setNonBlocking(program);
+    const std::string text = manyLines();
+    bool bad = true;
+    EXPECT_TRUE(throughDescriptors(text, program, terminal, bad) == text);
+    EXPECT_FALSE(bad);
 }
 
 TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
@@ -131,7 +155,7 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
         std::array<int, 2> ends{};
         ASSERT_EQ(pipe(ends.data()), 0);
         if (nonBlocking) {
-            fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+            setNonBlocking(ends[0]);
         }
         std::string arrived;
         bool failed = true;
@@ -158,9 +182,43 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
             writer.join();
         }
         close(ends[0]);
-        EXPECT_EQ(arrived, text);
+        EXPECT_TRUE(arrived == text);
         EXPECT_FALSE(failed); // the end of the pipe is the end of the input
     }
+}
+
+// A line is out as soon as it is written, and in one write when it fits the
+// buffer: a datagram socket keeps the writes apart.
+TEST(DescriptorBuffer, SendsEachLineAtOnceInOneWrite) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()), 0);
+    DescriptorBuffer buffer(ends[0]);
+    std::ostream out(&buffer);
+    const auto received = [&ends] {
+        std::string messages;
+        std::array<char, 4096> message{};
+        ssize_t size = 0;
+        while ((size = recv(ends[1], message.data(), message.size(), MSG_DONTWAIT)) > 0) {
+            messages += "<" + std::string(message.data(), static_cast<std::size_t>(size)) + ">";
+        }
+        return messages;
+    };
+    // Short lines, one longer than the stack's line (put together in the
+    // buffer), and one longer than the buffer (written as it fills).
+    for (const std::size_t length : {0, 100, 300, 1023}) {
+        SCOPED_TRACE(length);
+        const std::string line(length, 'x');
+        writeLine(out, line);
+        EXPECT_EQ(received(), "<" + line + "\n>");
+    }
+    const std::string longLine = std::string(1024, 'a') + std::string(1000, 'b');
+    writeLine(out, longLine);
+    EXPECT_EQ(received(), "<" + longLine.substr(0, 1024) + "><" + longLine.substr(1024) + "\n>");
+    writeLine(out, "after");
+    EXPECT_EQ(received(), "<after\n>");
+    EXPECT_FALSE(out.bad());
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
@@ -168,10 +226,13 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     ASSERT_EQ(pipe(ends.data()), 0);
     close(ends[0]);
     const auto previous = signal(SIGPIPE, SIG_IGN);
-    {
-        DescriptorBuffer buffer(ends[1]); // a pipe that nobody reads
+    // A pipe that nobody reads, for a short line and for one that is put
+    // together in the buffer.
+    for (const std::size_t length : {4, 300}) {
+        SCOPED_TRACE(length);
+        DescriptorBuffer buffer(ends[1]);
         std::ostream out(&buffer);
-        writeLine(out, "lost");
+        writeLine(out, std::string(length, 'x'));
         EXPECT_TRUE(out.bad());
         EXPECT_TRUE(buffer.failed());
     }
