@@ -6,8 +6,13 @@
 // The lines typed at the terminal, through the line editor (cursor movement,
 // Emacs-style keys, and the history of this run on the arrow keys), when
 // standard input and standard output are both terminals and the editor is
-// built in and starts; otherwise an empty LineSource. A line is at most
-// maxLineLength characters, and a longer one is cut and said to be so.
+// built in and starts; otherwise an empty LineSource.
+//
+// A line is the bytes typed, the same that a pipe would bring: the editor
+// sets LC_CTYPE from the environment (C.UTF-8 in place of the "C" and POSIX
+// locales) to decode them, and keeps a byte that is no character of it. Of
+// a line longer than maxLineLength bytes the first maxLineLength are used,
+// and the line is said to be long; the history keeps what was used.
 LineSource editorLines();
 
 #endif
