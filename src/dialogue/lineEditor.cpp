@@ -4,10 +4,12 @@
 
 #include <histedit.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstddef>
@@ -100,9 +102,9 @@ bool takeCharacter(EditorState& state, wchar_t& character) {
     return true;
 }
 
-// Reads what the terminal has to give after the bytes still pending: what
-// read(2) returns.
-ssize_t readAhead(EditorState& state) {
+// Reads what the terminal has to give after the bytes still pending. False,
+// with errno set, when it cannot be read.
+bool readAhead(EditorState& state) {
     const std::size_t kept = state.pendingEnd - state.pendingStart;
     std::memmove(state.pending.data(), state.pending.data() + state.pendingStart, kept);
     state.pendingStart = 0;
@@ -111,18 +113,34 @@ ssize_t readAhead(EditorState& state) {
         read(STDIN_FILENO, state.pending.data() + kept, state.pending.size() - kept);
     if (count > 0) {
         state.pendingEnd += static_cast<std::size_t>(count);
+        return true;
     }
-    return count;
+    if (count == 0) {
+        // In the editor's mode a terminal reads no end of file (^D is a key):
+        // it has hung up.
+        errno = EIO;
+        return false;
+    }
+    return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-// The editor's character reader. Unlike libedit's own it keeps bytes that
-// are no character of the locale.
+// The editor's character reader. Unlike libedit's own it goes on after an
+// interrupted read and keeps bytes that are no character of the locale.
 int readCharacter(EditLine* editor, wchar_t* character) {
     EditorState& state = stateOf(editor);
     while (!takeCharacter(state, *character)) {
-        const ssize_t count = readAhead(state);
-        if (count <= 0) {
-            return count < 0 ? -1 : 0;
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        if (poll(&ready, 1, -1) < 0) {
+            if (errno != EINTR) {
+                return -1;
+            }
+            // The editor's handler of a signal, SIGTSTP where it cannot stop
+            // the program, may have left the terminal in its ordinary mode.
+            el_set(editor, EL_PREP_TERM, 1);
+            continue;
+        }
+        if (ready.revents != 0 && !readAhead(state)) {
+            return -1;
         }
     }
     return 1;
@@ -204,7 +222,10 @@ ReadResult takeLine(const EditorState& state, const wchar_t* text, LineBuffer& b
 ReadResult readEditedLine(const EditorState& state, LineBuffer& buffer) {
     int count = 0;
     const wchar_t* const text = el_wgets(state.editor, &count);
-    return text != nullptr ? takeLine(state, text, buffer) : ReadResult::endOfInput;
+    if (text != nullptr) {
+        return takeLine(state, text, buffer);
+    }
+    return count < 0 ? ReadResult::readError : ReadResult::endOfInput;
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 // locales) to decode them, and keeps a byte that is no character of it. Of
 // a line longer than maxLineLength bytes the first maxLineLength are used,
 // and the line is said to be long; the history keeps what was used.
+//
+// A terminal that cannot be read, or hangs up, is a read error; an
+// interrupted read is none.
 LineSource editorLines();
 
 #endif

@@ -24,6 +24,7 @@ import time
 SKIPPED = 77
 PROMPT = b"Give me an infix arithmetic expression:"
 NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
+READ_ERROR = b"infix-calc: standard input could not be read\n"
 UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
 CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPUZ"}
 CTRL_D = CTRL["D"]
@@ -103,6 +104,12 @@ class Session:
         """Waits for the editor to read: until then, what is typed would be
         echoed by the terminal itself."""
         self.wait_for(self.editing, "the editor to read")
+
+    def wait_blocked(self):
+        """Waits for the calculator to wait for the terminal, so that a
+        signal sent now interrupts that wait."""
+        wchan = "/proc/%d/wchan" % self.pid
+        self.wait_for(lambda: "poll" in open(wchan).read(), "the calculator to wait")
 
     def type(self, *keys):
         """Types keys, given one by one or in lists."""
@@ -316,6 +323,65 @@ def history_recalls_what_was_used(calc):
     report(failures)
 
 
+# --- Ctrl-Z and read errors ---------------------------------------------------------------------
+
+def send_ctrl_d(session):
+    session.ready()
+    session.type(CTRL["D"])
+    return session.exit_status()
+
+
+def ctrl_z_where_the_program_cannot_stop(calc):
+    """In an orphaned process group ^Z, and SIGTSTP sent from elsewhere, stop
+    nothing and end nothing: the line goes on being edited."""
+    with Session(calc) as s:
+        # The calculator leads a session of its own, whose process group no
+        # shell controls: job control cannot stop it.
+        assert os.getsid(s.pid) == s.pid == os.getpgid(s.pid) != os.getsid(0)
+        s.ready()
+        s.type("1+")
+        # Read before ^Z comes: a terminal that takes ^Z as its suspend
+        # character drops what is typed ahead of it.
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        s.type(CTRL["Z"], "2")
+        s.enter("0")
+        s.ready()
+        s.type("4")
+        s.read_until(re.escape(PROMPT) + rb"\n4$")
+        s.wait_blocked()
+        os.kill(s.pid, signal.SIGTSTP)
+        s.enter("3")
+        values = [value_of(turn) for turn in s.turns()]
+        status = send_ctrl_d(s)
+    failures = []
+    check_equal(failures, "values", values, ["21", "43"])
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
+
+def a_terminal_that_hangs_up_is_a_read_error(calc):
+    """When the terminal goes (its master side closed) and SIGHUP does not
+    end the program, the read fails: status 1 and the line on stderr."""
+    errors_r, errors_w = os.pipe()
+
+    def child(calc, env):
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        os.dup2(errors_w, 2)
+
+    with Session(calc, child=child) as s:
+        os.close(errors_w)
+        s.ready()
+        s.type("1+")
+        os.close(s.fd)
+        _, status = os.waitpid(s.pid, 0)
+        errors = os.read(errors_r, 1000)
+    os.close(errors_r)
+    failures = []
+    check_equal(failures, "status", os.waitstatus_to_exitcode(status), 1)
+    check_equal(failures, "stderr", errors, READ_ERROR)
+    report(failures)
+
+
 TESTS = [
     recalls_the_last_line_with_the_up_arrow,
     edits_in_the_middle_of_the_line,
@@ -324,6 +390,8 @@ TESTS = [
     typed_bytes_are_the_bytes_used,
     lines_are_cut_after_119_characters,
     history_recalls_what_was_used,
+    ctrl_z_where_the_program_cannot_stop,
+    a_terminal_that_hangs_up_is_a_read_error,
 ]
 
 
