@@ -35,6 +35,7 @@ wchar_t escaped(char byte) {
 struct EditorState {
     EditLine* editor = nullptr;
     HistoryW* lines = nullptr;
+    FILE* terminal = stdout;
     // Bytes read from the terminal and not yet taken as characters: the
     // start of a character still incomplete, or what was typed ahead.
     std::array<char, 256> pending{};
@@ -56,6 +57,17 @@ EditorState& stateOf(EditLine* editor) {
     void* data = nullptr;
     el_get(editor, EL_CLIENTDATA, &data);
     return *static_cast<EditorState*>(data);
+}
+
+// What the editor writes goes through libedit's own stream, in order with
+// libedit's drawing. A terminal that cannot be written is left to show up as
+// one that cannot be read.
+void writeToTerminal(const EditorState& state, std::string_view text) {
+    (void)std::fwrite(text.data(), 1, text.size(), state.terminal);
+}
+
+void flushTerminal(const EditorState& state) {
+    (void)std::fflush(state.terminal);
 }
 
 // The dialogue prints its own prompt; the editor adds none.
@@ -225,7 +237,14 @@ ReadResult readEditedLine(const EditorState& state, LineBuffer& buffer) {
     if (text != nullptr) {
         return takeLine(state, text, buffer);
     }
-    return count < 0 ? ReadResult::readError : ReadResult::endOfInput;
+    if (count < 0) {
+        return ReadResult::readError;
+    }
+    // ^D on an empty line: the input ends, and what the shell prints next
+    // starts on a row of its own.
+    writeToTerminal(state, "\n");
+    flushTerminal(state);
+    return ReadResult::endOfInput;
 }
 
 } // namespace

@@ -14,8 +14,9 @@
 // a line longer than maxLineLength bytes the first maxLineLength are used,
 // and the line is said to be long; the history keeps what was used.
 //
-// A terminal that cannot be read, or hangs up, is a read error; an
-// interrupted read is none.
+// ^D on an empty line is the end of the input, and leaves the terminal on a
+// row of its own. A terminal that cannot be read, or hangs up, is a read
+// error; an interrupted read is none.
 LineSource editorLines();
 
 #endif

@@ -323,7 +323,7 @@ def history_recalls_what_was_used(calc):
     report(failures)
 
 
-# --- Ctrl-Z and read errors ---------------------------------------------------------------------
+# --- Ctrl-Z, Ctrl-D and read errors -------------------------------------------------------------
 
 def send_ctrl_d(session):
     session.ready()
@@ -359,6 +359,19 @@ def ctrl_z_where_the_program_cannot_stop(calc):
     report(failures)
 
 
+def ctrl_d_ends_on_a_row_of_its_own(calc):
+    """^D at an empty line ends the run with status 0, and the terminal is
+    left at the start of a row after the prompt line."""
+    with Session(calc) as s:
+        status = send_ctrl_d(s)
+        last = s.seen.rsplit(PROMPT, 1)[1]
+    failures = []
+    check_equal(failures, "status", status, 0)
+    if not re.fullmatch(rb"\r?\n(\^D)?\r?\n", last):
+        failures.append("after the last prompt: %r" % last)
+    report(failures)
+
+
 def a_terminal_that_hangs_up_is_a_read_error(calc):
     """When the terminal goes (its master side closed) and SIGHUP does not
     end the program, the read fails: status 1 and the line on stderr."""
@@ -391,6 +404,7 @@ TESTS = [
     lines_are_cut_after_119_characters,
     history_recalls_what_was_used,
     ctrl_z_where_the_program_cannot_stop,
+    ctrl_d_ends_on_a_row_of_its_own,
     a_terminal_that_hangs_up_is_a_read_error,
 ]
 
