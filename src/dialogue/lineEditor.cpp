@@ -5,6 +5,7 @@
 #include <histedit.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -30,12 +32,20 @@ wchar_t escaped(char byte) {
     return escapedBytes + static_cast<unsigned char>(byte);
 }
 
-// What the editor's character reader works with; libedit hands it over as
-// its client data.
+// What the editor's own key functions and character reader share; libedit
+// hands it to them as its client data.
 struct EditorState {
     EditLine* editor = nullptr;
     HistoryW* lines = nullptr;
     FILE* terminal = stdout;
+    // SIGCONT is blocked while a line is edited and read from this
+    // descriptor, so that the reader sees it without a handler.
+    sigset_t watched{};
+    int signals = -1;
+    // Whether ^Z may stop the program: not if SIGTSTP came ignored.
+    bool maySuspend = false;
+    // Set by ^C: the line being read is dropped.
+    bool abandoned = false;
     // Bytes read from the terminal and not yet taken as characters: the
     // start of a character still incomplete, or what was typed ahead.
     std::array<char, 256> pending{};
@@ -49,6 +59,9 @@ void endEditor(EditorState* state) {
     }
     if (state->lines != nullptr) {
         history_wend(state->lines);
+    }
+    if (state->signals >= 0) {
+        close(state->signals);
     }
     delete state;
 }
@@ -136,13 +149,16 @@ bool readAhead(EditorState& state) {
     return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+void takeSignals(EditLine* editor, EditorState& state);
+
 // The editor's character reader. Unlike libedit's own it goes on after an
-// interrupted read and keeps bytes that are no character of the locale.
+// interrupted read, keeps bytes that are no character of the locale, and
+// shows the line again when the program has continued.
 int readCharacter(EditLine* editor, wchar_t* character) {
     EditorState& state = stateOf(editor);
     while (!takeCharacter(state, *character)) {
-        pollfd ready{STDIN_FILENO, POLLIN, 0};
-        if (poll(&ready, 1, -1) < 0) {
+        std::array<pollfd, 2> ready{{{STDIN_FILENO, POLLIN, 0}, {state.signals, POLLIN, 0}}};
+        if (poll(ready.data(), ready.size(), -1) < 0) {
             if (errno != EINTR) {
                 return -1;
             }
@@ -151,12 +167,87 @@ int readCharacter(EditLine* editor, wchar_t* character) {
             el_set(editor, EL_PREP_TERM, 1);
             continue;
         }
-        if (ready.revents != 0 && !readAhead(state)) {
+        if (ready[1].revents != 0) {
+            takeSignals(editor, state);
+        }
+        if (ready[0].revents != 0 && !readAhead(state)) {
             return -1;
         }
     }
     return 1;
 }
+
+void writePromptLine(const EditorState& state) {
+    writeToTerminal(state, promptLine);
+    writeToTerminal(state, "\r\n");
+}
+
+// Shows the prompt line again and under it the line being edited, from the
+// start of the row that the cursor is on.
+void showAgain(EditLine* editor, const EditorState& state) {
+    writePromptLine(state);
+    el_set(editor, EL_REFRESH);
+}
+
+void takeSignals(EditLine* editor, EditorState& state) {
+    bool continued = false;
+    signalfd_siginfo signal{};
+    while (read(state.signals, &signal, sizeof signal) == sizeof signal) {
+        continued = continued || signal.ssi_signo == SIGCONT;
+    }
+    if (continued) {
+        // Whoever had the terminal while the program was stopped may have
+        // changed its modes and written on it: the editor's modes are set
+        // again and, since the shell has left the cursor on a line of its
+        // own, the prompt line and the line are shown there.
+        el_set(editor, EL_PREP_TERM, 0);
+        el_set(editor, EL_PREP_TERM, 1);
+        showAgain(editor, state);
+    }
+}
+
+// ^C: the line typed so far is dropped, shown with ^C after it, and a new
+// one is read on the next row.
+unsigned char abandonLine(EditLine* editor, int /*key*/) {
+    stateOf(editor).abandoned = true;
+    const LineInfoW* line = el_wline(editor);
+    el_cursor(editor, static_cast<int>(line->lastchar - line->cursor));
+    el_winsertstr(editor, L"^C");
+    // The newline ends the line as Enter does, on the row after its last.
+    el_wpush(editor, L"\n");
+    return CC_REFRESH;
+}
+
+// ^Z: the program stops as the terminal's suspend character would stop it,
+// with the terminal as the shell left it. Where job control cannot stop it
+// (SIGTSTP ignored, or an orphaned process group) nothing happens. When it
+// continues, the reader shows the line again.
+unsigned char suspend(EditLine* editor, int /*key*/) {
+    const EditorState& state = stateOf(editor);
+    if (!state.maySuspend) {
+        return CC_NORM;
+    }
+    flushTerminal(state);
+    el_set(editor, EL_PREP_TERM, 0);
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction editing {};
+    sigaction(SIGTSTP, &stop, &editing);
+    // The whole process group, as the terminal would.
+    kill(0, SIGTSTP);
+    sigaction(SIGTSTP, &editing, nullptr);
+    el_set(editor, EL_PREP_TERM, 1);
+    return CC_NORM;
+}
+
+// The editor's own keys.
+constexpr std::array<std::array<const char*, 2>, 3> keyBindings{{
+    // Tab is a character of the expression, not a request for completion.
+    {"^I", "ed-insert"},
+    {"^C", "calc-abandon-line"},
+    {"^Z", "calc-suspend"},
+}};
 
 // The editor reads no configuration file and keeps its history in memory
 // only, for this run.
@@ -164,11 +255,18 @@ bool startEditor(EditorState& state) {
     chooseCharacterSet();
     state.lines = history_winit();
     state.editor = el_init("infix-calc", stdin, stdout, stderr);
-    if (state.lines == nullptr || state.editor == nullptr) {
+    sigemptyset(&state.watched);
+    sigaddset(&state.watched, SIGCONT);
+    state.signals = signalfd(-1, &state.watched, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (state.lines == nullptr || state.editor == nullptr || state.signals < 0) {
         // Lines are read as they come, in the locale the program started in.
         (void)std::setlocale(LC_CTYPE, "C");
         return false;
     }
+    struct sigaction suspending {};
+    sigaction(SIGTSTP, nullptr, &suspending);
+    state.maySuspend = suspending.sa_handler != SIG_IGN;
+
     HistEventW event{};
     history_w(state.lines, &event, H_SETSIZE, 1000);
     history_w(state.lines, &event, H_SETUNIQUE, 1);
@@ -179,8 +277,15 @@ bool startEditor(EditorState& state) {
     el_wset(editor, EL_HIST, history_w, state.lines);
     el_set(editor, EL_GETCFN, readCharacter);
     el_set(editor, EL_SIGNAL, 1);
-    // Tab is a character of the expression, not a request for completion.
-    el_set(editor, EL_BIND, "^I", "ed-insert", nullptr);
+    // ^C and ^Z are keys of the editor while a line is edited, not signals.
+    el_set(editor, EL_SETTY, "-d", "-isig", nullptr);
+    // In wide characters: libedit keeps the names as given, where it would
+    // copy narrow ones and never free the copies.
+    el_wset(editor, EL_ADDFN, L"calc-abandon-line", L"Drop the line", abandonLine);
+    el_wset(editor, EL_ADDFN, L"calc-suspend", L"Stop the program", suspend);
+    for (const auto& [key, command] : keyBindings) {
+        el_set(editor, EL_BIND, key, command, nullptr);
+    }
     return true;
 }
 
@@ -231,20 +336,29 @@ ReadResult takeLine(const EditorState& state, const wchar_t* text, LineBuffer& b
     return cut ? ReadResult::longLine : ReadResult::line;
 }
 
-ReadResult readEditedLine(const EditorState& state, LineBuffer& buffer) {
-    int count = 0;
-    const wchar_t* const text = el_wgets(state.editor, &count);
-    if (text != nullptr) {
-        return takeLine(state, text, buffer);
+ReadResult readEditedLine(EditorState& state, LineBuffer& buffer) {
+    while (true) {
+        state.abandoned = false;
+        sigset_t unwatched;
+        sigprocmask(SIG_BLOCK, &state.watched, &unwatched);
+        int count = 0;
+        const wchar_t* const text = el_wgets(state.editor, &count);
+        sigprocmask(SIG_SETMASK, &unwatched, nullptr);
+        if (state.abandoned) {
+            continue;
+        }
+        if (text != nullptr) {
+            return takeLine(state, text, buffer);
+        }
+        if (count < 0) {
+            return ReadResult::readError;
+        }
+        // ^D on an empty line: the input ends, and what the shell prints
+        // next starts on a row of its own.
+        writeToTerminal(state, "\n");
+        flushTerminal(state);
+        return ReadResult::endOfInput;
     }
-    if (count < 0) {
-        return ReadResult::readError;
-    }
-    // ^D on an empty line: the input ends, and what the shell prints next
-    // starts on a row of its own.
-    writeToTerminal(state, "\n");
-    flushTerminal(state);
-    return ReadResult::endOfInput;
 }
 
 } // namespace

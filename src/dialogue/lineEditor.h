@@ -14,9 +14,11 @@
 // a line longer than maxLineLength bytes the first maxLineLength are used,
 // and the line is said to be long; the history keeps what was used.
 //
-// ^D on an empty line is the end of the input, and leaves the terminal on a
-// row of its own. A terminal that cannot be read, or hangs up, is a read
-// error; an interrupted read is none.
+// ^C drops the line being typed and reads another; ^Z stops the program
+// where job control can, and the line is shown again when it continues. ^D
+// on an empty line is the end of the input, and leaves the terminal on a row
+// of its own. A terminal that cannot be read, or hangs up, is a read error;
+// an interrupted read is none.
 LineSource editorLines();
 
 #endif

@@ -323,7 +323,23 @@ def history_recalls_what_was_used(calc):
     report(failures)
 
 
-# --- Ctrl-Z, Ctrl-D and read errors -------------------------------------------------------------
+# --- Ctrl-C, Ctrl-Z, Ctrl-D and read errors ------------------------------------------------------
+
+def ctrl_c_drops_the_line(calc):
+    """^C drops what is typed, runs no turn for it, and the session goes on;
+    the dropped line is not in the history."""
+    with Session(calc) as s:
+        s.ready()
+        # In one write: the editor reads again with these keys already typed.
+        s.type("12+3", CTRL["C"], "2*3\r")
+        s.wait_turns(1)
+        s.enter(CTRL["C"], "7", CTRL["C"], UP)
+        status = send_ctrl_d(s)
+    failures = []
+    check_equal(failures, "values", [value_of(turn) for turn in s.turns()], ["6", "6"])
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
 
 def send_ctrl_d(session):
     session.ready()
@@ -357,6 +373,64 @@ def ctrl_z_where_the_program_cannot_stop(calc):
     check_equal(failures, "values", values, ["21", "43"])
     check_equal(failures, "status", status, 0)
     report(failures)
+
+
+def ctrl_z_stops_under_job_control(calc):
+    """Under a shell with job control ^Z stops the calculator with the
+    terminal in its ordinary mode; when the shell continues it, the prompt
+    line and the line are shown again and editing goes on."""
+    reports_r, reports_w = os.pipe()
+    commands_r, commands_w = os.pipe()
+
+    def shell(calc, env):
+        """A job-control shell of one job: the calculator."""
+        os.close(reports_r)
+        os.close(commands_w)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        job = os.fork()
+        if job == 0:
+            os.setpgid(0, 0)
+            os.tcsetpgrp(0, os.getpid())
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            os.execve(calc, [calc], env)
+        os.setpgid(job, job)
+        os.tcsetpgrp(0, job)
+        while True:
+            _, status = os.waitpid(job, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                os.write(reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
+                os._exit(0)
+            os.tcsetpgrp(0, os.getpgrp())
+            os.write(reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
+            os.read(commands_r, 1)
+            os.tcsetpgrp(0, job)
+            os.killpg(job, signal.SIGCONT)
+
+    failures = []
+    with Session(calc, child=shell) as s:
+        os.close(reports_w)
+        os.close(commands_r)
+        s.ready()
+        s.type("1+2", CTRL["Z"])
+        check_equal(failures, "the shell sees", read_report(reports_r), b"stopped %d\n" % signal.SIGTSTP)
+        check_equal(failures, "the terminal's mode while stopped", s.editing(), False)
+        shown = len(s.text())
+        os.write(commands_w, b"c")
+        s.wait_for(lambda: PROMPT + b"\n1+2" in s.text()[shown:], "the line shown again")
+        s.enter("3")
+        check_equal(failures, "value", value_of(s.turns()[-1]), "24")
+        s.ready()
+        s.type(CTRL["D"])
+        check_equal(failures, "the shell sees", read_report(reports_r), b"ended 0\n")
+    os.close(reports_r)
+    os.close(commands_w)
+    report(failures)
+
+
+def read_report(descriptor, timeout=10.0):
+    if not select.select([descriptor], [], [], timeout)[0]:
+        raise AssertionError("the shell reported nothing")
+    return os.read(descriptor, 100)
 
 
 def ctrl_d_ends_on_a_row_of_its_own(calc):
@@ -395,6 +469,16 @@ def a_terminal_that_hangs_up_is_a_read_error(calc):
     report(failures)
 
 
+def sigint_ends_a_piped_run(calc):
+    """Outside the editor SIGINT keeps its default action."""
+    with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
+        run.stdout.read(len(b"\n\n" + PROMPT))
+        run.send_signal(signal.SIGINT)
+        status = run.wait(timeout=10)
+    if status != -signal.SIGINT:
+        raise AssertionError("status %d" % status)
+
+
 TESTS = [
     recalls_the_last_line_with_the_up_arrow,
     edits_in_the_middle_of_the_line,
@@ -403,9 +487,12 @@ TESTS = [
     typed_bytes_are_the_bytes_used,
     lines_are_cut_after_119_characters,
     history_recalls_what_was_used,
+    ctrl_c_drops_the_line,
     ctrl_z_where_the_program_cannot_stop,
+    ctrl_z_stops_under_job_control,
     ctrl_d_ends_on_a_row_of_its_own,
     a_terminal_that_hangs_up_is_a_read_error,
+    sigint_ends_a_piped_run,
 ]
 
 
