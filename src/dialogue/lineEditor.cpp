@@ -177,6 +177,10 @@ int readCharacter(EditLine* editor, wchar_t* character) {
     return 1;
 }
 
+void echoCapability(EditLine* editor, const char* capability) {
+    el_set(editor, EL_ECHOTC, capability, nullptr);
+}
+
 void writePromptLine(const EditorState& state) {
     writeToTerminal(state, promptLine);
     writeToTerminal(state, "\r\n");
@@ -241,12 +245,43 @@ unsigned char suspend(EditLine* editor, int /*key*/) {
     return CC_NORM;
 }
 
-// The editor's own keys.
-constexpr std::array<std::array<const char*, 2>, 3> keyBindings{{
+// ^L: a clear screen with the prompt line at its top and the line under it.
+unsigned char clearScreen(EditLine* editor, int /*key*/) {
+    echoCapability(editor, "cl");
+    showAgain(editor, stateOf(editor));
+    return CC_NORM;
+}
+
+// The editor's own keys, and keys in the sequences that the common terminals
+// send (xterm and tmux, rxvt, the Linux console), in the editrc(5) notation.
+constexpr std::array<std::array<const char*, 2>, 22> keyBindings{{
     // Tab is a character of the expression, not a request for completion.
     {"^I", "ed-insert"},
+    // The whole line, where emacs mode kills from the cursor to its end.
+    {"^U", "em-kill-line"},
     {"^C", "calc-abandon-line"},
     {"^Z", "calc-suspend"},
+    {"^L", "calc-clear-screen"},
+    // Ctrl-Left and Ctrl-Right, Alt-Left and Alt-Right: a word back, forward.
+    {"\\e[1;5D", "ed-prev-word"},
+    {"\\e[1;5C", "em-next-word"},
+    {"\\e[1;3D", "ed-prev-word"},
+    {"\\e[1;3C", "em-next-word"},
+    {"\\eOd", "ed-prev-word"},
+    {"\\eOc", "em-next-word"},
+    {"\\e\\e[D", "ed-prev-word"},
+    {"\\e\\e[C", "em-next-word"},
+    // Home and End.
+    {"\\e[H", "ed-move-to-beg"},
+    {"\\e[F", "ed-move-to-end"},
+    {"\\eOH", "ed-move-to-beg"},
+    {"\\eOF", "ed-move-to-end"},
+    {"\\e[1~", "ed-move-to-beg"},
+    {"\\e[4~", "ed-move-to-end"},
+    {"\\e[7~", "ed-move-to-beg"},
+    {"\\e[8~", "ed-move-to-end"},
+    // Delete.
+    {"\\e[3~", "ed-delete-next-char"},
 }};
 
 // The editor reads no configuration file and keeps its history in memory
@@ -283,6 +318,7 @@ bool startEditor(EditorState& state) {
     // copy narrow ones and never free the copies.
     el_wset(editor, EL_ADDFN, L"calc-abandon-line", L"Drop the line", abandonLine);
     el_wset(editor, EL_ADDFN, L"calc-suspend", L"Stop the program", suspend);
+    el_wset(editor, EL_ADDFN, L"calc-clear-screen", L"Clear the screen", clearScreen);
     for (const auto& [key, command] : keyBindings) {
         el_set(editor, EL_BIND, key, command, nullptr);
     }

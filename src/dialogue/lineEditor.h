@@ -15,10 +15,11 @@
 // and the line is said to be long; the history keeps what was used.
 //
 // ^C drops the line being typed and reads another; ^Z stops the program
-// where job control can, and the line is shown again when it continues. ^D
-// on an empty line is the end of the input, and leaves the terminal on a row
-// of its own. A terminal that cannot be read, or hangs up, is a read error;
-// an interrupted read is none.
+// where job control can, and the line is shown again when it continues; ^L
+// clears the screen and shows the prompt line and the line again. ^D on an
+// empty line is the end of the input, and leaves the terminal on a row of
+// its own. A terminal that cannot be read, or hangs up, is a read error; an
+// interrupted read is none.
 LineSource editorLines();
 
 #endif

@@ -298,7 +298,42 @@ def lines_are_cut_after_119_characters(calc):
     report(failures)
 
 
-# --- History ------------------------------------------------------------------------------------
+# --- Keys and history ---------------------------------------------------------------------------
+
+KEY_CASES = [
+    # (what, keys, tokens of the line entered)
+    ("Right", ["13", LEFT, LEFT, RIGHT, "2"], ["123"]),
+    ("Ctrl-B", ["13", CTRL["B"], "2"], ["123"]),
+    ("Ctrl-F", ["13", CTRL["A"], CTRL["F"], "2"], ["123"]),
+    ("Backspace", ["12", "\x7f", "3"], ["13"]),
+    ("Ctrl-H", ["12", CTRL["H"], "3"], ["13"]),
+    ("Delete", ["12+3", CTRL["A"], "\x1b[3~"], ["2", "+", "3"]),
+    ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
+    ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
+    ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
+] + [
+    ("Home " + repr(key), ["2+3", key, "1"], ["12", "+", "3"])
+    for key in [CTRL["A"], "\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"]
+] + [
+    ("End " + repr(key), ["2+3", CTRL["A"], key, "4"], ["2", "+", "34"])
+    for key in [CTRL["E"], "\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"]
+] + [
+    ("word back " + repr(key), ["12+34", key, "5"], ["12", "+", "534"])
+    for key in ["\x1b[1;5D", "\x1b[1;3D", "\x1bOd", "\x1b\x1b[D", "\x1bb"]
+] + [
+    ("word forward " + repr(key), ["12+34", CTRL["A"], key, "5"], ["125", "+", "34"])
+    for key in ["\x1b[1;5C", "\x1b[1;3C", "\x1bOc", "\x1b\x1b[C", "\x1bf"]
+]
+
+
+def keys_edit_where_they_should(calc):
+    failures = []
+    with Session(calc) as s:
+        for what, keys, expected in KEY_CASES:
+            s.enter(*keys)
+            check_equal(failures, what, infix_tokens(s.turns()[-1]), expected)
+    report(failures)
+
 
 def history_recalls_what_was_used(calc):
     """Up and Down, Ctrl-P and Ctrl-N go through the lines used, a long one as
@@ -486,6 +521,7 @@ TESTS = [
     ends_with_status_0_on_ctrl_d,
     typed_bytes_are_the_bytes_used,
     lines_are_cut_after_119_characters,
+    keys_edit_where_they_should,
     history_recalls_what_was_used,
     ctrl_c_drops_the_line,
     ctrl_z_where_the_program_cannot_stop,
