@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <csignal>
@@ -20,6 +21,8 @@
 #include <cwchar>
 #include <memory>
 #include <string_view>
+
+#include "base/characterClass.h"
 
 namespace {
 
@@ -38,14 +41,18 @@ struct EditorState {
     EditLine* editor = nullptr;
     HistoryW* lines = nullptr;
     FILE* terminal = stdout;
-    // SIGCONT is blocked while a line is edited and read from this
-    // descriptor, so that the reader sees it without a handler.
+    // SIGWINCH and SIGCONT are blocked while a line is edited and read from
+    // this descriptor, so that the reader sees them without a handler.
     sigset_t watched{};
     int signals = -1;
     // Whether ^Z may stop the program: not if SIGTSTP came ignored.
     bool maySuspend = false;
     // Set by ^C: the line being read is dropped.
     bool abandoned = false;
+    // The width the line was last laid out for.
+    int columns = 0;
+    // Whether the terminal owes an answer to where its cursor is.
+    bool reportDue = false;
     // Bytes read from the terminal and not yet taken as characters: the
     // start of a character still incomplete, or what was typed ahead.
     std::array<char, 256> pending{};
@@ -104,6 +111,44 @@ void chooseCharacterSet() {
     }
 }
 
+enum class Report { none, partial, whole };
+
+// Whether the `size` bytes at `bytes` begin with the terminal's report of
+// where its cursor is (ESC [ row ; column R), or with what may still become
+// one; of a whole report, its length and the column, counted from 0.
+Report cursorReport(const char* bytes, std::size_t size, std::size_t& length, int& column) {
+    // Each '0' stands for one digit or more.
+    constexpr std::string_view shape = "\x1b[0;0R";
+    std::size_t at = 0;
+    for (const char part : shape) {
+        if (part != '0') {
+            if (at == size) {
+                return Report::partial;
+            }
+            if (bytes[at] != part) {
+                return Report::none;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t first = at;
+        int value = 0;
+        for (; at < size && isDigit(static_cast<unsigned char>(bytes[at])); ++at) {
+            value = std::min(value * 10 + (bytes[at] - '0'), 100000);
+        }
+        if (at == size) {
+            return Report::partial;
+        }
+        if (at == first) {
+            return Report::none;
+        }
+        // The second number is the column's, from 1.
+        column = value - 1;
+    }
+    length = at;
+    return Report::whole;
+}
+
 // Takes the next character from the bytes read ahead, if they hold a whole
 // one.
 bool takeCharacter(EditorState& state, wchar_t& character) {
@@ -111,6 +156,20 @@ bool takeCharacter(EditorState& state, wchar_t& character) {
     const std::size_t size = state.pendingEnd - state.pendingStart;
     if (size == 0) {
         return false;
+    }
+    if (state.reportDue) {
+        std::size_t reportLength = 0;
+        int column = 0;
+        switch (cursorReport(bytes, size, reportLength, column)) {
+        case Report::whole:
+            state.pendingStart += reportLength;
+            state.reportDue = false;
+            return takeCharacter(state, character);
+        case Report::partial:
+            return false;
+        case Report::none:
+            break;
+        }
     }
     std::mbstate_t shift{};
     std::size_t length = std::mbrtowc(&character, bytes, size, &shift);
@@ -153,7 +212,7 @@ void takeSignals(EditLine* editor, EditorState& state);
 
 // The editor's character reader. Unlike libedit's own it goes on after an
 // interrupted read, keeps bytes that are no character of the locale, and
-// shows the line again when the program has continued.
+// redraws the line when the terminal is resized or the program continued.
 int readCharacter(EditLine* editor, wchar_t* character) {
     EditorState& state = stateOf(editor);
     while (!takeCharacter(state, *character)) {
@@ -177,8 +236,88 @@ int readCharacter(EditLine* editor, wchar_t* character) {
     return 1;
 }
 
+int editorColumns(EditLine* editor) {
+    int columns = 0;
+    el_get(editor, EL_GETTC, "co", &columns);
+    return columns;
+}
+
 void echoCapability(EditLine* editor, const char* capability) {
     el_set(editor, EL_ECHOTC, capability, nullptr);
+}
+
+struct Place {
+    int row;
+    int column;
+};
+
+// Where the cursor of `line` is, from its first row and column, when it is
+// laid out `columns` wide as libedit lays it out: a tab goes on to the next
+// multiple of 8, a control character takes two cells (^X), one that the
+// locale cannot print 7 or 8 (\U+XXXX), and a double-width character that
+// does not fit in a row starts the next one.
+Place cursorPlace(const LineInfoW& line, int columns) {
+    Place place{0, 0};
+    const auto put = [&place, columns](int width) {
+        if (place.column + width > columns) {
+            ++place.row;
+            place.column = 0;
+        }
+        place.column += width;
+        if (place.column >= columns) {
+            ++place.row;
+            place.column = 0;
+        }
+    };
+    for (const wchar_t* c = line.buffer; c < line.cursor; ++c) {
+        if (*c == L'\t') {
+            do {
+                put(1);
+            } while (place.column % 8 != 0);
+        } else if (*c < 0x100 && std::iswcntrl(static_cast<wint_t>(*c)) != 0) {
+            put(1);
+            put(1);
+        } else if (std::iswprint(static_cast<wint_t>(*c)) != 0) {
+            const int width = wcwidth(*c);
+            put(width > 0 ? width : 0);
+        } else {
+            for (int cell = *c > 0xFFFF ? 8 : 7; cell > 0; --cell) {
+                put(1);
+            }
+        }
+    }
+    return place;
+}
+
+// Asks the terminal where its cursor is and waits a while for the answer,
+// keeping what is typed meanwhile. The cursor's column, counted from 0, or
+// -1 if no answer came in time; a late answer is dropped when it comes.
+int askCursorColumn(EditorState& state) {
+    writeToTerminal(state, "\x1b[6n");
+    flushTerminal(state);
+    state.reportDue = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (true) {
+        for (std::size_t at = state.pendingStart; at < state.pendingEnd; ++at) {
+            std::size_t length = 0;
+            int column = 0;
+            if (cursorReport(state.pending.data() + at, state.pendingEnd - at, length, column) ==
+                Report::whole) {
+                char* const report = state.pending.data() + at;
+                std::memmove(report, report + length, state.pendingEnd - at - length);
+                state.pendingEnd -= length;
+                state.reportDue = false;
+                return column;
+            }
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        if (left.count() <= 0 || state.pendingEnd == state.pending.size() ||
+            (poll(&ready, 1, static_cast<int>(left.count())) > 0 && !readAhead(state))) {
+            return -1;
+        }
+    }
 }
 
 void writePromptLine(const EditorState& state) {
@@ -186,17 +325,64 @@ void writePromptLine(const EditorState& state) {
     writeToTerminal(state, "\r\n");
 }
 
+// After a change of width the line is drawn again from its first row. The
+// terminal either kept its rows as they were (the cursor is where it was
+// at the old width) or wrapped the line again at the new width (the cursor
+// is where it would be at the new width); where the two differ, its answer
+// to where the cursor is tells which. Without an answer that tells, the line
+// is drawn again from above the prompt line on both counts, at worst over
+// rows of the blank lines before the prompt line.
+void redrawResized(EditLine* editor, EditorState& state) {
+    el_resize(editor);
+    const int columns = editorColumns(editor);
+    if (columns <= 0 || columns == state.columns) {
+        return;
+    }
+    const LineInfoW& line = *el_wline(editor);
+    const Place kept = cursorPlace(line, state.columns);
+    const Place wrapped = cursorPlace(line, columns);
+    int rowsUp = kept.row;
+    bool withPrompt = false;
+    if (kept.row != wrapped.row) {
+        const int column = askCursorColumn(state);
+        // A terminal that keeps its rows may have moved the cursor into the
+        // narrower screen.
+        const bool keptRows = column == kept.column || column == std::min(kept.column, columns - 1);
+        const bool wrappedAgain = column == wrapped.column;
+        if (wrappedAgain && !keptRows) {
+            rowsUp = wrapped.row;
+        } else if (keptRows == wrappedAgain) {
+            rowsUp = std::max(kept.row, wrapped.row) + 1;
+            withPrompt = true;
+        }
+    }
+    writeToTerminal(state, "\r");
+    for (; rowsUp > 0; --rowsUp) {
+        echoCapability(editor, "up");
+    }
+    echoCapability(editor, "cd");
+    state.columns = columns;
+    if (withPrompt) {
+        writePromptLine(state);
+    }
+    el_set(editor, EL_REFRESH);
+}
+
 // Shows the prompt line again and under it the line being edited, from the
 // start of the row that the cursor is on.
-void showAgain(EditLine* editor, const EditorState& state) {
+void showAgain(EditLine* editor, EditorState& state) {
+    el_resize(editor);
+    state.columns = editorColumns(editor);
     writePromptLine(state);
     el_set(editor, EL_REFRESH);
 }
 
 void takeSignals(EditLine* editor, EditorState& state) {
+    bool resized = false;
     bool continued = false;
     signalfd_siginfo signal{};
     while (read(state.signals, &signal, sizeof signal) == sizeof signal) {
+        resized = resized || signal.ssi_signo == SIGWINCH;
         continued = continued || signal.ssi_signo == SIGCONT;
     }
     if (continued) {
@@ -207,6 +393,8 @@ void takeSignals(EditLine* editor, EditorState& state) {
         el_set(editor, EL_PREP_TERM, 0);
         el_set(editor, EL_PREP_TERM, 1);
         showAgain(editor, state);
+    } else if (resized) {
+        redrawResized(editor, state);
     }
 }
 
@@ -291,6 +479,7 @@ bool startEditor(EditorState& state) {
     state.lines = history_winit();
     state.editor = el_init("infix-calc", stdin, stdout, stderr);
     sigemptyset(&state.watched);
+    sigaddset(&state.watched, SIGWINCH);
     sigaddset(&state.watched, SIGCONT);
     state.signals = signalfd(-1, &state.watched, SFD_NONBLOCK | SFD_CLOEXEC);
     if (state.lines == nullptr || state.editor == nullptr || state.signals < 0) {
@@ -375,6 +564,8 @@ ReadResult takeLine(const EditorState& state, const wchar_t* text, LineBuffer& b
 ReadResult readEditedLine(EditorState& state, LineBuffer& buffer) {
     while (true) {
         state.abandoned = false;
+        el_resize(state.editor);
+        state.columns = editorColumns(state.editor);
         sigset_t unwatched;
         sigprocmask(SIG_BLOCK, &state.watched, &unwatched);
         int count = 0;

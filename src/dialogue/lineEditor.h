@@ -16,10 +16,11 @@
 //
 // ^C drops the line being typed and reads another; ^Z stops the program
 // where job control can, and the line is shown again when it continues; ^L
-// clears the screen and shows the prompt line and the line again. ^D on an
-// empty line is the end of the input, and leaves the terminal on a row of
-// its own. A terminal that cannot be read, or hangs up, is a read error; an
-// interrupted read is none.
+// clears the screen and shows the prompt line and the line again; a change
+// of the terminal's width draws the line again. ^D on an empty line is the
+// end of the input, and leaves the terminal on a row of its own. A terminal
+// that cannot be read, or hangs up, is a read error; an interrupted read is
+// none.
 LineSource editorLines();
 
 #endif
