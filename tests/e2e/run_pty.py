@@ -1,80 +1,166 @@
 #!/usr/bin/env python3
 """Line editing at a terminal: runs infix-calc under a pseudo-terminal, types
-keys at its prompts and reads what it shows.
+keys at its prompts and checks what the calculator reads and does.
 
 Usage: run_pty.py PATH-TO-infix-calc [--no-editor]
 
-Exits with 77 (skipped) when the calculator is built without the line editor
-or no pseudo-terminal can be had.
+What a line typed at the editor gives is checked against the same bytes sent
+through a pipe, whose transcripts the end-to-end tests check. Exits with 77
+(skipped) when the calculator is built without the line editor or no
+pseudo-terminal can be had.
 """
 
+import fcntl
 import os
 import re
 import select
 import signal
+import struct
+import subprocess
 import sys
+import termios
 import time
 
 SKIPPED = 77
-PROMPT = "Give me an infix arithmetic expression:"
-UP, LEFT = "\x1b[A", "\x1b[D"
-CTRL_D = "\x04"
+PROMPT = b"Give me an infix arithmetic expression:"
+NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
+READ_ERROR = b"infix-calc: standard input could not be read\n"
+UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
+CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPUZ"}
+CTRL_D = CTRL["D"]
+LOCALE_VARIABLES = ("LANG", "LANGUAGE")
+# One turn of the dialogue: the notice of a long line if any, the listings
+# and the value, up to the blank lines before the next prompt.
+TURN = re.compile(rb"(?:%s\n)?\n\nTokens of the infix expression\n.*?\n\*{42}\n[^\n]*\n\*{42}\n\n"
+                  % re.escape(NOTICE), re.S)
+
+
+def environment(variables):
+    """The environment of the tests with no locale but `variables`."""
+    env = {name: value for name, value in os.environ.items()
+           if name not in LOCALE_VARIABLES and not name.startswith("LC_")}
+    env.update(TERM="xterm", **variables)
+    return env
 
 
 class Session:
-    """infix-calc on the far side of a pseudo-terminal."""
+    """infix-calc on the far side of a pseudo-terminal.
 
-    def __init__(self, calc):
+    `child`, if given, runs in the child before it starts the calculator and
+    may start it itself (it gets the path and the environment); `feed`, if
+    given, gets everything the terminal is sent."""
+
+    def __init__(self, calc, env=None, rows=24, columns=80, child=None, feed=None):
+        env = environment(env or {"LANG": "C.UTF-8"})
         self.pid, self.fd = os.forkpty()
         if self.pid == 0:
-            env = dict(os.environ, TERM="xterm")
             try:
+                set_size(0, rows, columns)
+                if child:
+                    child(calc, env)
                 os.execve(calc, [calc], env)
             finally:
                 os._exit(127)
-        self.seen = ""
+        self.seen = b""
+        self.feed = feed
+
+    def read_some(self, timeout):
+        """Reads what the terminal shows within `timeout` seconds; False when
+        nothing came."""
+        if not select.select([self.fd], [], [], max(timeout, 0))[0]:
+            return False
+        try:
+            chunk = os.read(self.fd, 65536)
+        except OSError:
+            chunk = b""
+        if not chunk:
+            raise AssertionError("the terminal closed; it showed:\n%s" % self.tail())
+        self.seen += chunk
+        if self.feed:
+            self.feed(chunk)
+        return True
+
+    def wait_for(self, done, what, timeout=10.0):
+        """Reads until `done()` holds."""
+        deadline = time.monotonic() + timeout
+        while not done():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError("waited for %s; the terminal shows:\n%s" % (what, self.tail()))
+            self.read_some(min(left, 0.02))
 
     def read_until(self, pattern, count=1, timeout=10.0):
         """Reads until `pattern` has been shown `count` times in all."""
-        deadline = time.monotonic() + timeout
-        while len(re.findall(pattern, self.screen())) < count:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                raise AssertionError("waited for %r; the terminal shows:\n%s"
-                                     % (pattern, self.screen()[-2000:]))
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                raise AssertionError("the terminal closed while waiting for %r:\n%s"
-                                     % (pattern, self.screen()[-2000:]))
-            self.seen += chunk.decode("latin-1")
+        if isinstance(pattern, str):
+            pattern = pattern.encode("latin-1")
+        self.wait_for(lambda: len(re.findall(pattern, self.text())) >= count,
+                      "%r (%d times)" % (pattern, count), timeout)
+
+    def editing(self):
+        """Whether the terminal is in the editor's mode: no echo, no lines."""
+        return termios.tcgetattr(self.fd)[3] & (termios.ECHO | termios.ICANON) == 0
+
+    def ready(self):
+        """Waits for the editor to read: until then, what is typed would be
+        echoed by the terminal itself."""
+        self.wait_for(self.editing, "the editor to read")
+
+    def wait_blocked(self):
+        """Waits for the calculator to wait for the terminal, so that a
+        signal sent now interrupts that wait."""
+        wchan = "/proc/%d/wchan" % self.pid
+        self.wait_for(lambda: "poll" in open(wchan).read(), "the calculator to wait")
+
+    def type(self, *keys):
+        """Types keys, given one by one or in lists."""
+        self.type_bytes("".join("".join(key) for key in keys).encode())
+
+    def type_bytes(self, data):
+        os.write(self.fd, data)
+
+    def enter(self, *keys):
+        """Types a line at the editor once it reads, and waits for its turn
+        and the next prompt."""
+        count = len(self.turns()) + 1
+        self.ready()
+        self.type(*keys, "\r")
+        self.wait_turns(count)
+
+    def wait_turns(self, count):
+        """Waits for `count` turns in all and the prompt after the last: the
+        editor that read their lines is done with, the next one is to come."""
+        self.wait_for(lambda: len(self.turns()) >= count and self.text().endswith(PROMPT + b"\n"),
+                      "turn %d" % count)
+
+    def text(self):
+        return self.seen.replace(b"\r", b"")
 
     def screen(self):
-        return self.seen.replace("\r", "")
+        return self.text().decode("latin-1")
 
-    def type(self, keys):
-        for key in keys if isinstance(keys, list) else [keys]:
-            os.write(self.fd, key.encode())
-            time.sleep(0.05)
+    def tail(self):
+        return self.text()[-2000:].decode("utf-8", "replace")
+
+    def turns(self):
+        return TURN.findall(self.text())
 
     def exit_status(self, timeout=10.0):
+        """Waits for the calculator to end, and reads all it showed."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             pid, status = os.waitpid(self.pid, os.WNOHANG)
+            try:
+                while self.read_some(0 if pid else 0.02):
+                    pass
+            except (AssertionError, OSError):
+                if not pid:
+                    time.sleep(0.02)
             if pid:
                 return os.waitstatus_to_exitcode(status)
-            try:
-                if select.select([self.fd], [], [], 0.1)[0]:
-                    os.read(self.fd, 65536)
-            except OSError:
-                time.sleep(0.05)
-        os.kill(self.pid, signal.SIGKILL)
-        raise AssertionError("infix-calc did not end")
+        raise AssertionError("infix-calc did not end; the terminal shows:\n%s" % self.tail())
 
     def __enter__(self):
-        self.read_until(PROMPT)
+        self.read_until(re.escape(PROMPT))
         return self
 
     def __exit__(self, *exception):
@@ -86,14 +172,53 @@ class Session:
             os.waitpid(self.pid, 0)
         except (ProcessLookupError, ChildProcessError):
             pass
-        os.close(self.fd)
+        try:
+            os.close(self.fd)
+        except OSError:
+            pass
 
+
+def set_size(fd, rows, columns):
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+
+def piped_turns(calc, lines):
+    """The turns of the calculator given `lines` (bytes) through a pipe."""
+    data = b"".join(line + b"\n" for line in lines)
+    result = subprocess.run([calc], input=data, stdout=subprocess.PIPE, check=True, timeout=10)
+    return TURN.findall(result.stdout)
+
+
+def infix_tokens(turn):
+    """The tokens of a turn's first listing."""
+    listing = turn.split(b"Tokens of the infix expression\n", 1)[1].split(b"\nCheck the", 1)[0]
+    return [token.decode("utf-8", "replace") for token in re.findall(rb"\[Token \d+\]=(.*)\n", listing)]
+
+
+def value_of(turn):
+    found = re.search(rb"The value of the expression is (.*)\n", turn)
+    return found.group(1).decode() if found else None
+
+
+def check_equal(failures, what, got, expected):
+    if got != expected:
+        failures.append("%s: got %r, expected %r" % (what, got, expected))
+
+
+def report(failures):
+    if failures:
+        raise AssertionError("\n".join(failures))
+
+
+# --- Editing --------------------------------------------------------------------------------------
 
 def recalls_the_last_line_with_the_up_arrow(calc):
     with Session(calc) as s:
+        s.ready()
         s.type("1+2\r")
         s.read_until(r"The value of the expression is 3\n")
         s.read_until(PROMPT, 2)
+        s.ready()
         s.type([UP, "\r"])
         s.read_until(r"The value of the expression is 3\n", 2)
         assert s.screen().count("[Token 2]=2\n") == 2, s.screen()
@@ -101,6 +226,7 @@ def recalls_the_last_line_with_the_up_arrow(calc):
 
 def edits_in_the_middle_of_the_line(calc):
     with Session(calc) as s:
+        s.ready()
         s.type(["12+3", LEFT, LEFT, "4", "\r"])
         s.read_until(r"The value of the expression is 127\n")
         listing = s.screen().split("Tokens of the infix expression\n", 1)[1]
@@ -109,40 +235,338 @@ def edits_in_the_middle_of_the_line(calc):
 
 def tab_is_part_of_the_line(calc):
     with Session(calc) as s:
+        s.ready()
         s.type(["7\t-\t2", "\r"])
         s.read_until(r"The value of the expression is 5\n")
 
 
 def ends_with_status_0_on_ctrl_d(calc):
     with Session(calc) as s:
+        s.ready()
         s.type(CTRL_D)
         status = s.exit_status()
         assert status == 0, "exit status %d" % status
 
 
-def main():
-    calc = sys.argv[1]
-    if "--no-editor" in sys.argv[2:]:
-        print("skipped: infix-calc is built without the line editor")
-        return SKIPPED
+# --- Bytes typed are the bytes used -------------------------------------------------------------
+
+def typed_bytes_are_the_bytes_used(calc):
+    """A line typed at the editor makes the turn that the same bytes make
+    through a pipe, in a UTF-8 locale and in the "C" one, and a byte that is
+    no character of the locale (é in Latin-1) is kept too."""
+    cases = [
+        # (what, locale, line, its token 1 by the tokenizer's rules, what the
+        #  editor shows of the line: a byte that is no character as \U+DCxx)
+        ("C.UTF-8", {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}, "2é+3".encode(), "é+".encode(),
+         "2é+3".encode()),
+        ("the C locale", {"LC_ALL": "C"}, "2é+3".encode(), "é+".encode(), "2é+3".encode()),
+        ("two characters of two bytes", {"LANG": "C.UTF-8"}, "2é+3é".encode(), "é+".encode(),
+         "2é+3é".encode()),
+        ("a Latin-1 byte in C.UTF-8", {"LANG": "C.UTF-8"}, b"2\xe9+3", b"\xe9+", b"2\\U+DCE9+3"),
+    ]
+    failures = []
+    for name, env, line, token, shown in cases:
+        with Session(calc, env) as s:
+            s.ready()
+            s.type_bytes(line)
+            s.read_until(re.escape(PROMPT + b"\n" + shown) + b"$")
+            s.type("\r")
+            s.wait_for(lambda: len(s.turns()) == 1, "a turn")
+            check_equal(failures, name, s.turns(), piped_turns(calc, [line]))
+            if b"\n[Token 1]=" + token + b"\n" not in s.turns()[0]:
+                failures.append("%s: no token %r in\n%s" % (name, token, s.turns()[0]))
+    report(failures)
+
+
+def lines_are_cut_after_119_characters(calc):
+    """Lines of 119, 120 and 121 characters, and a short one after them: the
+    same turns as through a pipe; only the two longer ones have the notice."""
+    pattern = b"1+2*34-5/67+"
+    lines = [(pattern * 11)[:length] for length in (119, 120, 121)] + [b"8"]
+    with Session(calc) as s:
+        for line in lines:
+            s.enter(line.decode())
+        turns = s.turns()
+    failures = []
+    check_equal(failures, "turns", turns, piped_turns(calc, lines))
+    check_equal(failures, "notices", [turn.startswith(NOTICE) for turn in turns],
+                [False, True, True, False])
+    tokens = [infix_tokens(turn) for turn in turns]
+    check_equal(failures, "last token of the 119-character line", tokens[0][-1], "67")
+    check_equal(failures, "the longer lines", tokens[1:3], tokens[:1] * 2)
+    check_equal(failures, "the short line", tokens[3], ["8"])
+    report(failures)
+
+
+# --- Keys and history ---------------------------------------------------------------------------
+
+KEY_CASES = [
+    # (what, keys, tokens of the line entered)
+    ("Right", ["13", LEFT, LEFT, RIGHT, "2"], ["123"]),
+    ("Ctrl-B", ["13", CTRL["B"], "2"], ["123"]),
+    ("Ctrl-F", ["13", CTRL["A"], CTRL["F"], "2"], ["123"]),
+    ("Backspace", ["12", "\x7f", "3"], ["13"]),
+    ("Ctrl-H", ["12", CTRL["H"], "3"], ["13"]),
+    ("Delete", ["12+3", CTRL["A"], "\x1b[3~"], ["2", "+", "3"]),
+    ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
+    ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
+    ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
+] + [
+    ("Home " + repr(key), ["2+3", key, "1"], ["12", "+", "3"])
+    for key in [CTRL["A"], "\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"]
+] + [
+    ("End " + repr(key), ["2+3", CTRL["A"], key, "4"], ["2", "+", "34"])
+    for key in [CTRL["E"], "\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"]
+] + [
+    ("word back " + repr(key), ["12+34", key, "5"], ["12", "+", "534"])
+    for key in ["\x1b[1;5D", "\x1b[1;3D", "\x1bOd", "\x1b\x1b[D", "\x1bb"]
+] + [
+    ("word forward " + repr(key), ["12+34", CTRL["A"], key, "5"], ["125", "+", "34"])
+    for key in ["\x1b[1;5C", "\x1b[1;3C", "\x1bOc", "\x1b\x1b[C", "\x1bf"]
+]
+
+
+def keys_edit_where_they_should(calc):
+    failures = []
+    with Session(calc) as s:
+        for what, keys, expected in KEY_CASES:
+            s.enter(*keys)
+            check_equal(failures, what, infix_tokens(s.turns()[-1]), expected)
+    report(failures)
+
+
+def history_recalls_what_was_used(calc):
+    """Up and Down, Ctrl-P and Ctrl-N go through the lines used, a long one as
+    the first 119 characters that were used of it, which are then a line of
+    their own, without the notice."""
+    long_line = "9+" * 70
+    steps = [
+        ([long_line], ["9", "+"] * 59 + ["9"], True),
+        (["1+2"], ["1", "+", "2"], False),
+        (["3*4"], ["3", "*", "4"], False),
+        ([UP, UP, DOWN], ["3", "*", "4"], False),
+        ([CTRL["P"], CTRL["P"], CTRL["P"]], ["9", "+"] * 59 + ["9"], False),
+        ([CTRL["P"], CTRL["P"], CTRL["P"], CTRL["N"]], ["3", "*", "4"], False),
+    ]
+    failures = []
+    with Session(calc) as s:
+        for keys, expected, notice in steps:
+            s.enter(*keys)
+            turn = s.turns()[-1]
+            check_equal(failures, repr(keys)[:40], (infix_tokens(turn), turn.startswith(NOTICE)),
+                        (expected, notice))
+    report(failures)
+
+
+# --- Ctrl-C, Ctrl-Z, Ctrl-D and read errors ------------------------------------------------------
+
+def ctrl_c_drops_the_line(calc):
+    """^C drops what is typed, runs no turn for it, and the session goes on;
+    the dropped line is not in the history."""
+    with Session(calc) as s:
+        s.ready()
+        # In one write: the editor reads again with these keys already typed.
+        s.type("12+3", CTRL["C"], "2*3\r")
+        s.wait_turns(1)
+        s.enter(CTRL["C"], "7", CTRL["C"], UP)
+        status = send_ctrl_d(s)
+    failures = []
+    check_equal(failures, "values", [value_of(turn) for turn in s.turns()], ["6", "6"])
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
+
+def send_ctrl_d(session):
+    session.ready()
+    session.type(CTRL["D"])
+    return session.exit_status()
+
+
+def ctrl_z_where_the_program_cannot_stop(calc):
+    """In an orphaned process group ^Z, and SIGTSTP sent from elsewhere, stop
+    nothing and end nothing: the line goes on being edited."""
+    with Session(calc) as s:
+        # The calculator leads a session of its own, whose process group no
+        # shell controls: job control cannot stop it.
+        assert os.getsid(s.pid) == s.pid == os.getpgid(s.pid) != os.getsid(0)
+        s.ready()
+        s.type("1+")
+        # Read before ^Z comes: a terminal that takes ^Z as its suspend
+        # character drops what is typed ahead of it.
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        s.type(CTRL["Z"], "2")
+        s.enter("0")
+        s.ready()
+        s.type("4")
+        s.read_until(re.escape(PROMPT) + rb"\n4$")
+        s.wait_blocked()
+        os.kill(s.pid, signal.SIGTSTP)
+        s.enter("3")
+        values = [value_of(turn) for turn in s.turns()]
+        status = send_ctrl_d(s)
+    failures = []
+    check_equal(failures, "values", values, ["21", "43"])
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
+
+def ctrl_z_stops_under_job_control(calc):
+    """Under a shell with job control ^Z stops the calculator with the
+    terminal in its ordinary mode; when the shell continues it, the prompt
+    line and the line are shown again and editing goes on."""
+    reports_r, reports_w = os.pipe()
+    commands_r, commands_w = os.pipe()
+
+    def shell(calc, env):
+        """A job-control shell of one job: the calculator."""
+        os.close(reports_r)
+        os.close(commands_w)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        job = os.fork()
+        if job == 0:
+            os.setpgid(0, 0)
+            os.tcsetpgrp(0, os.getpid())
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            os.execve(calc, [calc], env)
+        os.setpgid(job, job)
+        os.tcsetpgrp(0, job)
+        while True:
+            _, status = os.waitpid(job, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                os.write(reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
+                os._exit(0)
+            os.tcsetpgrp(0, os.getpgrp())
+            os.write(reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
+            os.read(commands_r, 1)
+            os.tcsetpgrp(0, job)
+            os.killpg(job, signal.SIGCONT)
+
+    failures = []
+    with Session(calc, child=shell) as s:
+        os.close(reports_w)
+        os.close(commands_r)
+        s.ready()
+        s.type("1+2", CTRL["Z"])
+        check_equal(failures, "the shell sees", read_report(reports_r), b"stopped %d\n" % signal.SIGTSTP)
+        check_equal(failures, "the terminal's mode while stopped", s.editing(), False)
+        shown = len(s.text())
+        os.write(commands_w, b"c")
+        s.wait_for(lambda: PROMPT + b"\n1+2" in s.text()[shown:], "the line shown again")
+        s.enter("3")
+        check_equal(failures, "value", value_of(s.turns()[-1]), "24")
+        s.ready()
+        s.type(CTRL["D"])
+        check_equal(failures, "the shell sees", read_report(reports_r), b"ended 0\n")
+    os.close(reports_r)
+    os.close(commands_w)
+    report(failures)
+
+
+def read_report(descriptor, timeout=10.0):
+    if not select.select([descriptor], [], [], timeout)[0]:
+        raise AssertionError("the shell reported nothing")
+    return os.read(descriptor, 100)
+
+
+def ctrl_d_ends_on_a_row_of_its_own(calc):
+    """^D at an empty line ends the run with status 0, and the terminal is
+    left at the start of a row after the prompt line."""
+    with Session(calc) as s:
+        status = send_ctrl_d(s)
+        last = s.seen.rsplit(PROMPT, 1)[1]
+    failures = []
+    check_equal(failures, "status", status, 0)
+    if not re.fullmatch(rb"\r?\n(\^D)?\r?\n", last):
+        failures.append("after the last prompt: %r" % last)
+    report(failures)
+
+
+def a_terminal_that_hangs_up_is_a_read_error(calc):
+    """When the terminal goes (its master side closed) and SIGHUP does not
+    end the program, the read fails: status 1 and the line on stderr."""
+    errors_r, errors_w = os.pipe()
+
+    def child(calc, env):
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        os.dup2(errors_w, 2)
+
+    with Session(calc, child=child) as s:
+        os.close(errors_w)
+        s.ready()
+        s.type("1+")
+        os.close(s.fd)
+        _, status = os.waitpid(s.pid, 0)
+        errors = os.read(errors_r, 1000)
+    os.close(errors_r)
+    failures = []
+    check_equal(failures, "status", os.waitstatus_to_exitcode(status), 1)
+    check_equal(failures, "stderr", errors, READ_ERROR)
+    report(failures)
+
+
+def sigint_ends_a_piped_run(calc):
+    """Outside the editor SIGINT keeps its default action."""
+    with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
+        run.stdout.read(len(b"\n\n" + PROMPT))
+        run.send_signal(signal.SIGINT)
+        status = run.wait(timeout=10)
+    if status != -signal.SIGINT:
+        raise AssertionError("status %d" % status)
+
+
+TESTS = [
+    recalls_the_last_line_with_the_up_arrow,
+    edits_in_the_middle_of_the_line,
+    tab_is_part_of_the_line,
+    ends_with_status_0_on_ctrl_d,
+    typed_bytes_are_the_bytes_used,
+    lines_are_cut_after_119_characters,
+    keys_edit_where_they_should,
+    history_recalls_what_was_used,
+    ctrl_c_drops_the_line,
+    ctrl_z_where_the_program_cannot_stop,
+    ctrl_z_stops_under_job_control,
+    ctrl_d_ends_on_a_row_of_its_own,
+    a_terminal_that_hangs_up_is_a_read_error,
+    sigint_ends_a_piped_run,
+]
+
+
+def skip_reason(argv):
+    if "--no-editor" in argv:
+        return "infix-calc is built without the line editor"
     try:
-        os.close(os.openpty()[0])
+        for fd in os.openpty():
+            os.close(fd)
     except OSError as error:
-        print("skipped: no pseudo-terminal here (%s)" % error)
-        return SKIPPED
+        return "no pseudo-terminal here (%s)" % error
+    return None
+
+
+def run_tests(tests, calc):
     failed = 0
-    tests = [recalls_the_last_line_with_the_up_arrow, edits_in_the_middle_of_the_line,
-             tab_is_part_of_the_line, ends_with_status_0_on_ctrl_d]
     for test in tests:
+        started = time.monotonic()
         try:
             test(calc)
-            print("ok", test.__name__)
+            print("ok   %-45s %.2f s" % (test.__name__, time.monotonic() - started))
         except AssertionError as error:
             failed += 1
             print("FAIL", test.__name__, error)
+        sys.stdout.flush()
     print("%d passed, %d failed" % (len(tests) - failed, failed))
     return 1 if failed else 0
 
 
+def main(tests, missing=None):
+    """Runs `tests` on the calculator named first in the arguments, or says
+    why they are skipped; `missing` is what else they need, where it lacks."""
+    reason = skip_reason(sys.argv[2:]) or missing
+    if reason:
+        print("skipped:", reason)
+        return SKIPPED
+    return run_tests(tests, sys.argv[1])
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(TESTS))
