@@ -38,10 +38,6 @@ DescriptorBuffer::~DescriptorBuffer() {
     writeOut();
 }
 
-int DescriptorBuffer::descriptor() const {
-    return descriptor_;
-}
-
 bool DescriptorBuffer::failed() const {
     return failed_;
 }

@@ -23,7 +23,6 @@ public:
     DescriptorBuffer& operator=(DescriptorBuffer&&) = delete;
     ~DescriptorBuffer() override;
 
-    [[nodiscard]] int descriptor() const;
     [[nodiscard]] bool failed() const;
 
 protected:
