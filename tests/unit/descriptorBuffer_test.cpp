@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -205,7 +206,7 @@ TEST(DescriptorBuffer, SendsEachLineAtOnceInOneWrite) {
     };
     // Short lines, one longer than the stack's line (put together in the
     // buffer), and one longer than the buffer (written as it fills).
-    for (const std::size_t length : {0, 100, 300, 1023}) {
+    for (const std::size_t length : std::initializer_list<std::size_t>{0, 100, 300, 1023}) {
         SCOPED_TRACE(length);
         const std::string line(length, 'x');
         writeLine(out, line);
@@ -228,7 +229,7 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     const auto previous = signal(SIGPIPE, SIG_IGN);
     // A pipe that nobody reads, for a short line and for one that is put
     // together in the buffer.
-    for (const std::size_t length : {4, 300}) {
+    for (const std::size_t length : std::initializer_list<std::size_t>{4, 300}) {
         SCOPED_TRACE(length);
         DescriptorBuffer buffer(ends[1]);
         std::ostream out(&buffer);
