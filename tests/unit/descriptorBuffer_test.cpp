@@ -117,15 +117,25 @@ void setNonBlocking(int descriptor) {
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
+constexpr std::size_t readingEnd = 0;
+constexpr std::size_t writingEnd = 1;
+
+// A pipe whose given end is non-blocking when asked for, as a parent may hand
+// it over.
+std::array<int, 2> openPipe(bool nonBlocking, std::size_t end) {
+    std::array<int, 2> ends{-1, -1};
+    if (pipe(ends.data()) == 0 && nonBlocking) {
+        setNonBlocking(ends.at(end));
+    }
+    return ends;
+}
+
 TEST(DescriptorBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {
     const std::string text = manyLines();
     for (const bool nonBlocking : {false, true}) {
         SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
-        std::array<int, 2> ends{};
-        ASSERT_EQ(pipe(ends.data()), 0);
-        if (nonBlocking) {
-            setNonBlocking(ends[1]);
-        }
+        const std::array<int, 2> ends = openPipe(nonBlocking, writingEnd);
+        ASSERT_GE(ends[0], 0);
         bool bad = true;
         EXPECT_TRUE(throughDescriptors(text, ends[1], ends[0], bad) == text);
         EXPECT_FALSE(bad);
@@ -153,11 +163,8 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
     const std::string text = manyLines();
     for (const bool nonBlocking : {false, true}) {
         SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
-        std::array<int, 2> ends{};
-        ASSERT_EQ(pipe(ends.data()), 0);
-        if (nonBlocking) {
-            setNonBlocking(ends[0]);
-        }
+        const std::array<int, 2> ends = openPipe(nonBlocking, readingEnd);
+        ASSERT_GE(ends[0], 0);
         std::string arrived;
         bool failed = true;
         {
