@@ -311,6 +311,8 @@ KEY_CASES = [
     ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
     ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
     ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
+    # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
+    ("Ctrl-@", ["12", "\x00", " "], ["12"]),
 ] + [
     ("Home " + repr(key), ["2+3", key, "1"], ["12", "+", "3"])
     for key in [CTRL["A"], "\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"]
