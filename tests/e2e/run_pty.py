@@ -18,6 +18,7 @@ import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -264,6 +265,12 @@ def typed_bytes_are_the_bytes_used(calc):
          "2é+3é".encode()),
         ("a Latin-1 byte in C.UTF-8", {"LANG": "C.UTF-8"}, b"2\xe9+3", b"\xe9+", b"2\\U+DCE9+3"),
     ]
+    latin1 = latin1_locale()
+    if latin1:
+        # The terminal's own encoding, neither ASCII nor UTF-8, is kept.
+        cases.append(("a Latin-1 locale", latin1, b"2\xe9+3", b"\xe9+", b"2\xe9+3"))
+    else:
+        print("     skipped in a Latin-1 locale: localedef cannot make one")
     failures = []
     for name, env, line, token, shown in cases:
         with Session(calc, env) as s:
@@ -276,6 +283,23 @@ def typed_bytes_are_the_bytes_used(calc):
             if b"\n[Token 1]=" + token + b"\n" not in s.turns()[0]:
                 failures.append("%s: no token %r in\n%s" % (name, token, s.turns()[0]))
     report(failures)
+
+
+LOCALES = []
+
+
+def latin1_locale():
+    """The environment of a Latin-1 locale made for the tests, or None where
+    localedef or its sources are missing."""
+    if not LOCALES:
+        LOCALES.append(tempfile.TemporaryDirectory())
+        made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                               os.path.join(LOCALES[0].name, "en_US.ISO-8859-1")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        LOCALES.append(made.returncode == 0)
+    if not LOCALES[1]:
+        return None
+    return {"LOCPATH": LOCALES[0].name, "LANG": "en_US.ISO-8859-1"}
 
 
 def lines_are_cut_after_119_characters(calc):
