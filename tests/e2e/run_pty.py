@@ -302,6 +302,37 @@ def latin1_locale():
     return {"LOCPATH": LOCALES[0].name, "LANG": "en_US.ISO-8859-1"}
 
 
+def bytes_read(session):
+    """How many bytes the calculator has read so far, from any descriptor."""
+    with open("/proc/%d/io" % session.pid) as io:
+        return int(re.search(r"^rchar: (\d+)$", io.read(), re.M).group(1))
+
+
+def type_read(session, data):
+    """Types `data` and waits until the calculator has read it, so that what
+    is typed next comes to it in a read of its own."""
+    before = bytes_read(session)
+    session.type_bytes(data)
+    session.wait_for(lambda: bytes_read(session) >= before + len(data), "%r to be read" % data)
+
+
+def characters_read_in_pieces_are_whole(calc):
+    """A character whose bytes come in two or three reads is that character
+    in the line, as if its bytes had come at once."""
+    lines = [[b"2\xc3", b"\xa9+3"], [b"4\xe2", b"\x82", b"\xac+5"]]
+    with Session(calc) as s:
+        for count, pieces in enumerate(lines, 1):
+            s.ready()
+            for piece in pieces[:-1]:
+                type_read(s, piece)
+            s.type_bytes(pieces[-1] + b"\r")
+            s.wait_turns(count)
+        turns = s.turns()
+    failures = []
+    check_equal(failures, "turns", turns, piped_turns(calc, [b"".join(pieces) for pieces in lines]))
+    report(failures)
+
+
 def lines_are_cut_after_119_characters(calc):
     """Lines of 119, 120 and 121 characters, and a short one after them: the
     same turns as through a pipe; only the two longer ones have the notice."""
@@ -546,6 +577,7 @@ TESTS = [
     tab_is_part_of_the_line,
     ends_with_status_0_on_ctrl_d,
     typed_bytes_are_the_bytes_used,
+    characters_read_in_pieces_are_whole,
     lines_are_cut_after_119_characters,
     keys_edit_where_they_should,
     history_recalls_what_was_used,
