@@ -538,6 +538,29 @@ def ctrl_d_ends_on_a_row_of_its_own(calc):
     report(failures)
 
 
+def the_terminal_keeps_its_own_modes(calc):
+    """The terminal is left in the modes it had before the run, here with
+    ECHONL and NOFLSH on, which the editor's modes for reading a line and
+    for between lines turn off."""
+    added = termios.ECHONL | termios.NOFLSH
+
+    def child(calc, env):
+        modes = termios.tcgetattr(0)
+        modes[3] |= added
+        termios.tcsetattr(0, termios.TCSANOW, modes)
+
+    with Session(calc, child=child) as s:
+        s.enter("1+2")
+        status = send_ctrl_d(s)
+        local = termios.tcgetattr(s.fd)[3]
+    failures = []
+    check_equal(failures, "status", status, 0)
+    check_equal(failures, "ECHONL and NOFLSH after the run", local & added, added)
+    check_equal(failures, "lines and echo after the run", local & (termios.ICANON | termios.ECHO),
+                termios.ICANON | termios.ECHO)
+    report(failures)
+
+
 def a_terminal_that_hangs_up_is_a_read_error(calc):
     """When the terminal goes (its master side closed) and SIGHUP does not
     end the program, the read fails: status 1 and the line on stderr."""
@@ -585,6 +608,7 @@ TESTS = [
     ctrl_z_where_the_program_cannot_stop,
     ctrl_z_stops_under_job_control,
     ctrl_d_ends_on_a_row_of_its_own,
+    the_terminal_keeps_its_own_modes,
     a_terminal_that_hangs_up_is_a_read_error,
     sigint_ends_a_piped_run,
 ]
