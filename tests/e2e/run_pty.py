@@ -584,6 +584,43 @@ def a_terminal_that_hangs_up_is_a_read_error(calc):
     report(failures)
 
 
+def a_cursor_report_is_dropped_only_when_one_is_owed(calc):
+    """Keys shaped like the terminal's report of where its cursor is
+    (ESC [ row ; column R) are edited as the same keys ending in another
+    letter would be, unless the editor has asked where the cursor is and no
+    answer has come yet. This terminal never answers: the editor asks after
+    a resize, gives up waiting, and the answer that comes late, in two reads,
+    is dropped; after it the same keys are keys again."""
+    report_keys = "\x1b[24;1R3"
+    text = ("12+" * 34)[:100]
+    with Session(calc, columns=60) as s:
+        s.enter(report_keys)
+        s.enter(report_keys.replace("R", "S"))
+        s.ready()
+        type_read(s, text.encode())
+        prompts = s.text().count(PROMPT)
+        # Two rows at 60 columns, three at 45: where the terminal has left
+        # the cursor tells how to draw the line again, so the editor asks.
+        set_size(s.fd, 24, 45)
+        s.wait_for(lambda: s.text().count(PROMPT) > prompts, "the prompt line drawn again")
+        # Digits typed, then the answer cut off after a digit, in a read of
+        # its own: just past it the editor's buffer still holds digits, the
+        # ones read before.
+        type_read(s, b"9999")
+        type_read(s, b"\x1b[2")
+        s.type("4;1R\r")
+        s.wait_turns(3)
+        s.enter(report_keys)
+        turns = s.turns()
+    tokens = [infix_tokens(turn) for turn in turns]
+    failures = []
+    check_equal(failures, "keys like a report", tokens[0], [t.replace("S", "R") for t in tokens[1]])
+    check_equal(failures, "the line with the late answer", turns[2:3],
+                piped_turns(calc, [(text + "9999").encode()]))
+    check_equal(failures, "keys like a report after the late answer", tokens[3], tokens[0])
+    report(failures)
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -610,6 +647,7 @@ TESTS = [
     ctrl_d_ends_on_a_row_of_its_own,
     the_terminal_keeps_its_own_modes,
     a_terminal_that_hangs_up_is_a_read_error,
+    a_cursor_report_is_dropped_only_when_one_is_owed,
     sigint_ends_a_piped_run,
 ]
 
