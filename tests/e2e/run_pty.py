@@ -621,6 +621,28 @@ def a_cursor_report_is_dropped_only_when_one_is_owed(calc):
     report(failures)
 
 
+def a_long_unfinished_report_is_keys(calc):
+    """While a report of where the cursor is is owed, keys that could still
+    become one are held back, but not beyond what the editor can hold: an
+    Escape, [ and hundreds of digits are then keys as they would be at any
+    other time, and the session goes on."""
+    keys = "\x1b[" + "1" * 300
+    text = ("12+" * 34)[:100]
+    with Session(calc, columns=60) as s:
+        s.enter(keys)
+        s.ready()
+        type_read(s, text.encode())
+        prompts = s.text().count(PROMPT)
+        # The editor asks where the cursor is, and this terminal never says.
+        set_size(s.fd, 24, 45)
+        s.wait_for(lambda: s.text().count(PROMPT) > prompts, "the prompt line drawn again")
+        s.enter(CTRL["U"], keys)
+        turns = s.turns()
+    failures = []
+    check_equal(failures, "the second turn", turns[1:], turns[:1])
+    report(failures)
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -648,6 +670,7 @@ TESTS = [
     the_terminal_keeps_its_own_modes,
     a_terminal_that_hangs_up_is_a_read_error,
     a_cursor_report_is_dropped_only_when_one_is_owed,
+    a_long_unfinished_report_is_keys,
     sigint_ends_a_piped_run,
 ]
 
