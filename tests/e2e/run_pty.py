@@ -584,6 +584,21 @@ def a_terminal_that_hangs_up_is_a_read_error(calc):
     report(failures)
 
 
+def resize_unanswered(session):
+    """Types a line of 100 characters at a terminal 60 columns wide and makes
+    it 45 wide: the line takes two rows before and three after, so where the
+    terminal has left the cursor tells how to draw it again and the editor
+    asks. This terminal never answers: waits until the editor has given up
+    and drawn the prompt line again. The line typed."""
+    text = ("12+" * 34)[:100]
+    session.ready()
+    type_read(session, text.encode())
+    prompts = session.text().count(PROMPT)
+    set_size(session.fd, 24, 45)
+    session.wait_for(lambda: session.text().count(PROMPT) > prompts, "the prompt line drawn again")
+    return text
+
+
 def a_cursor_report_is_dropped_only_when_one_is_owed(calc):
     """Keys shaped like the terminal's report of where its cursor is
     (ESC [ row ; column R) are edited as the same keys ending in another
@@ -592,17 +607,10 @@ def a_cursor_report_is_dropped_only_when_one_is_owed(calc):
     a resize, gives up waiting, and the answer that comes late, in two reads,
     is dropped; after it the same keys are keys again."""
     report_keys = "\x1b[24;1R3"
-    text = ("12+" * 34)[:100]
     with Session(calc, columns=60) as s:
         s.enter(report_keys)
         s.enter(report_keys.replace("R", "S"))
-        s.ready()
-        type_read(s, text.encode())
-        prompts = s.text().count(PROMPT)
-        # Two rows at 60 columns, three at 45: where the terminal has left
-        # the cursor tells how to draw the line again, so the editor asks.
-        set_size(s.fd, 24, 45)
-        s.wait_for(lambda: s.text().count(PROMPT) > prompts, "the prompt line drawn again")
+        text = resize_unanswered(s)
         # Digits typed, then the answer cut off after a digit, in a read of
         # its own: just past it the editor's buffer still holds digits, the
         # ones read before.
@@ -627,15 +635,9 @@ def a_long_unfinished_report_is_keys(calc):
     Escape, [ and hundreds of digits are then keys as they would be at any
     other time, and the session goes on."""
     keys = "\x1b[" + "1" * 300
-    text = ("12+" * 34)[:100]
     with Session(calc, columns=60) as s:
         s.enter(keys)
-        s.ready()
-        type_read(s, text.encode())
-        prompts = s.text().count(PROMPT)
-        # The editor asks where the cursor is, and this terminal never says.
-        set_size(s.fd, 24, 45)
-        s.wait_for(lambda: s.text().count(PROMPT) > prompts, "the prompt line drawn again")
+        resize_unanswered(s)
         s.enter(CTRL["U"], keys)
         turns = s.turns()
     failures = []
