@@ -166,7 +166,12 @@ bool takeCharacter(EditorState& state, wchar_t& character) {
             state.reportDue = false;
             return takeCharacter(state, character);
         case Report::partial:
-            return false;
+            // No report is as long as the buffer: what fills it was typed,
+            // and waiting for more would have nothing to read it into.
+            if (size < state.pending.size()) {
+                return false;
+            }
+            break;
         case Report::none:
             break;
         }

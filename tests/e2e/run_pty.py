@@ -18,6 +18,7 @@ import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -264,6 +265,12 @@ def typed_bytes_are_the_bytes_used(calc):
          "2é+3é".encode()),
         ("a Latin-1 byte in C.UTF-8", {"LANG": "C.UTF-8"}, b"2\xe9+3", b"\xe9+", b"2\\U+DCE9+3"),
     ]
+    latin1 = latin1_locale()
+    if latin1:
+        # The terminal's own encoding, neither ASCII nor UTF-8, is kept.
+        cases.append(("a Latin-1 locale", latin1, b"2\xe9+3", b"\xe9+", b"2\xe9+3"))
+    else:
+        print("     skipped in a Latin-1 locale: localedef cannot make one")
     failures = []
     for name, env, line, token, shown in cases:
         with Session(calc, env) as s:
@@ -275,6 +282,54 @@ def typed_bytes_are_the_bytes_used(calc):
             check_equal(failures, name, s.turns(), piped_turns(calc, [line]))
             if b"\n[Token 1]=" + token + b"\n" not in s.turns()[0]:
                 failures.append("%s: no token %r in\n%s" % (name, token, s.turns()[0]))
+    report(failures)
+
+
+LOCALES = []
+
+
+def latin1_locale():
+    """The environment of a Latin-1 locale made for the tests, or None where
+    localedef or its sources are missing."""
+    if not LOCALES:
+        LOCALES.append(tempfile.TemporaryDirectory())
+        made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                               os.path.join(LOCALES[0].name, "en_US.ISO-8859-1")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        LOCALES.append(made.returncode == 0)
+    if not LOCALES[1]:
+        return None
+    return {"LOCPATH": LOCALES[0].name, "LANG": "en_US.ISO-8859-1"}
+
+
+def bytes_read(session):
+    """How many bytes the calculator has read so far, from any descriptor."""
+    with open("/proc/%d/io" % session.pid) as io:
+        return int(re.search(r"^rchar: (\d+)$", io.read(), re.M).group(1))
+
+
+def type_read(session, data):
+    """Types `data` and waits until the calculator has read it, so that what
+    is typed next comes to it in a read of its own."""
+    before = bytes_read(session)
+    session.type_bytes(data)
+    session.wait_for(lambda: bytes_read(session) >= before + len(data), "%r to be read" % data)
+
+
+def characters_read_in_pieces_are_whole(calc):
+    """A character whose bytes come in two or three reads is that character
+    in the line, as if its bytes had come at once."""
+    lines = [[b"2\xc3", b"\xa9+3"], [b"4\xe2", b"\x82", b"\xac+5"]]
+    with Session(calc) as s:
+        for count, pieces in enumerate(lines, 1):
+            s.ready()
+            for piece in pieces[:-1]:
+                type_read(s, piece)
+            s.type_bytes(pieces[-1] + b"\r")
+            s.wait_turns(count)
+        turns = s.turns()
+    failures = []
+    check_equal(failures, "turns", turns, piped_turns(calc, [b"".join(pieces) for pieces in lines]))
     report(failures)
 
 
@@ -311,6 +366,8 @@ KEY_CASES = [
     ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
     ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
     ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
+    # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
+    ("Ctrl-@", ["12", "\x00", " "], ["12"]),
 ] + [
     ("Home " + repr(key), ["2+3", key, "1"], ["12", "+", "3"])
     for key in [CTRL["A"], "\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"]
@@ -481,6 +538,29 @@ def ctrl_d_ends_on_a_row_of_its_own(calc):
     report(failures)
 
 
+def the_terminal_keeps_its_own_modes(calc):
+    """The terminal is left in the modes it had before the run, here with
+    ECHONL and NOFLSH on, which the editor's modes for reading a line and
+    for between lines turn off."""
+    added = termios.ECHONL | termios.NOFLSH
+
+    def child(calc, env):
+        modes = termios.tcgetattr(0)
+        modes[3] |= added
+        termios.tcsetattr(0, termios.TCSANOW, modes)
+
+    with Session(calc, child=child) as s:
+        s.enter("1+2")
+        status = send_ctrl_d(s)
+        local = termios.tcgetattr(s.fd)[3]
+    failures = []
+    check_equal(failures, "status", status, 0)
+    check_equal(failures, "ECHONL and NOFLSH after the run", local & added, added)
+    check_equal(failures, "lines and echo after the run", local & (termios.ICANON | termios.ECHO),
+                termios.ICANON | termios.ECHO)
+    report(failures)
+
+
 def a_terminal_that_hangs_up_is_a_read_error(calc):
     """When the terminal goes (its master side closed) and SIGHUP does not
     end the program, the read fails: status 1 and the line on stderr."""
@@ -504,6 +584,67 @@ def a_terminal_that_hangs_up_is_a_read_error(calc):
     report(failures)
 
 
+def resize_unanswered(session):
+    """Types a line of 100 characters at a terminal 60 columns wide and makes
+    it 45 wide: the line takes two rows before and three after, so where the
+    terminal has left the cursor tells how to draw it again and the editor
+    asks. This terminal never answers: waits until the editor has given up
+    and drawn the prompt line again. The line typed."""
+    text = ("12+" * 34)[:100]
+    session.ready()
+    type_read(session, text.encode())
+    prompts = session.text().count(PROMPT)
+    set_size(session.fd, 24, 45)
+    session.wait_for(lambda: session.text().count(PROMPT) > prompts, "the prompt line drawn again")
+    return text
+
+
+def a_cursor_report_is_dropped_only_when_one_is_owed(calc):
+    """Keys shaped like the terminal's report of where its cursor is
+    (ESC [ row ; column R) are edited as the same keys ending in another
+    letter would be, unless the editor has asked where the cursor is and no
+    answer has come yet. This terminal never answers: the editor asks after
+    a resize, gives up waiting, and the answer that comes late, in two reads,
+    is dropped; after it the same keys are keys again."""
+    report_keys = "\x1b[24;1R3"
+    with Session(calc, columns=60) as s:
+        s.enter(report_keys)
+        s.enter(report_keys.replace("R", "S"))
+        text = resize_unanswered(s)
+        # Digits typed, then the answer cut off after a digit, in a read of
+        # its own: just past it the editor's buffer still holds digits, the
+        # ones read before.
+        type_read(s, b"9999")
+        type_read(s, b"\x1b[2")
+        s.type("4;1R\r")
+        s.wait_turns(3)
+        s.enter(report_keys)
+        turns = s.turns()
+    tokens = [infix_tokens(turn) for turn in turns]
+    failures = []
+    check_equal(failures, "keys like a report", tokens[0], [t.replace("S", "R") for t in tokens[1]])
+    check_equal(failures, "the line with the late answer", turns[2:3],
+                piped_turns(calc, [(text + "9999").encode()]))
+    check_equal(failures, "keys like a report after the late answer", tokens[3], tokens[0])
+    report(failures)
+
+
+def a_long_unfinished_report_is_keys(calc):
+    """While a report of where the cursor is is owed, keys that could still
+    become one are held back, but not beyond what the editor can hold: an
+    Escape, [ and hundreds of digits are then keys as they would be at any
+    other time, and the session goes on."""
+    keys = "\x1b[" + "1" * 300
+    with Session(calc, columns=60) as s:
+        s.enter(keys)
+        resize_unanswered(s)
+        s.enter(CTRL["U"], keys)
+        turns = s.turns()
+    failures = []
+    check_equal(failures, "the second turn", turns[1:], turns[:1])
+    report(failures)
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -520,6 +661,7 @@ TESTS = [
     tab_is_part_of_the_line,
     ends_with_status_0_on_ctrl_d,
     typed_bytes_are_the_bytes_used,
+    characters_read_in_pieces_are_whole,
     lines_are_cut_after_119_characters,
     keys_edit_where_they_should,
     history_recalls_what_was_used,
@@ -527,7 +669,10 @@ TESTS = [
     ctrl_z_where_the_program_cannot_stop,
     ctrl_z_stops_under_job_control,
     ctrl_d_ends_on_a_row_of_its_own,
+    the_terminal_keeps_its_own_modes,
     a_terminal_that_hangs_up_is_a_read_error,
+    a_cursor_report_is_dropped_only_when_one_is_owed,
+    a_long_unfinished_report_is_keys,
     sigint_ends_a_piped_run,
 ]
 
