@@ -10,14 +10,18 @@ through a pipe, whose transcripts the end-to-end tests check. Exits with 77
 pseudo-terminal can be had.
 """
 
+import ctypes
+import errno
 import fcntl
 import os
+import platform
 import re
 import select
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -277,6 +281,32 @@ def typed_bytes_are_the_bytes_used(calc):
             if b"\n[Token 1]=" + token + b"\n" not in s.turns()[0]:
                 failures.append("%s: no token %r in\n%s" % (name, token, s.turns()[0]))
     report(failures)
+
+
+def a_character_without_bytes_is_left_out(calc):
+    """In ISO-8859-1 the capital of y with diaeresis (made with Alt-U) has no
+    byte: the line is used without it, however many of them it holds, and
+    the history recalls it so."""
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                                   os.path.join(folder, "en_US.ISO-8859-1")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        except FileNotFoundError:
+            made = None
+        if not made or made.returncode != 0:
+            print("     skipped: no ISO-8859-1 locale can be made (localedef, Debian's locales)")
+            return
+        count = 400
+        with Session(calc, {"LOCPATH": folder, "LANG": "en_US.ISO-8859-1"}) as s:
+            s.ready()
+            s.type_bytes(b"1+2" + b"\xff" * count + b"+3")
+            s.type(LEFT * (count + 2), "\x1bu")
+            s.enter()
+            s.enter(UP)
+            turns = s.turns()
+    if turns != piped_turns(calc, [b"1+2+3"] * 2):
+        raise AssertionError("the turns:\n%s" % b"".join(turns).decode("latin-1"))
 
 
 def lines_are_cut_after_119_characters(calc):
@@ -614,6 +644,52 @@ def plain_lines_where_only_one_side_is_a_terminal(calc):
     report(failures)
 
 
+# The audit architecture and the numbers of the signalfd system calls, where
+# they are known.
+SIGNALFD_CALLS = {"x86_64": (0xC000003E, (282, 289)), "aarch64": (0xC00000B7, (74,))}
+
+
+def refuse_signalfd():
+    """From here on, in this process and what it runs, signalfd fails with
+    EMFILE (through a seccomp filter), as when no descriptor is left."""
+    arch, calls = SIGNALFD_CALLS[platform.machine()]
+    load, jump_if_equal, give = 0x20, 0x15, 0x06
+    code = [(load, 0, 0, 4), (jump_if_equal, 0, len(calls) + 1, arch), (load, 0, 0, 0)]
+    code += [(jump_if_equal, len(calls) - at, 0, call) for at, call in enumerate(calls)]
+    code += [(give, 0, 0, 0x7FFF0000), (give, 0, 0, 0x00050000 | errno.EMFILE)]
+    program = ctypes.create_string_buffer(b"".join(struct.pack("HBBI", *op) for op in code))
+
+    class Filter(ctypes.Structure):
+        _fields_ = [("length", ctypes.c_ushort), ("code", ctypes.c_void_p)]
+
+    libc = ctypes.CDLL(None, use_errno=True)
+    no_new_privileges, set_seccomp, with_filter = 38, 22, 2
+    if (libc.prctl(no_new_privileges, 1, 0, 0, 0) != 0 or libc.prctl(
+            set_seccomp, with_filter, ctypes.byref(Filter(len(code), ctypes.addressof(program))),
+            0, 0) != 0):
+        os.write(2, b"no seccomp filter: %s\n" % os.strerror(ctypes.get_errno()).encode())
+        os._exit(127)
+
+
+def plain_lines_where_the_editor_cannot_start(calc):
+    """Where the editor cannot be set up (no descriptor for the signals it
+    watches) the lines are read as they come, as through a pipe, and the run
+    goes on to its end."""
+    if platform.machine() not in SIGNALFD_CALLS:
+        print("     skipped: signalfd's system call numbers unknown here")
+        return
+    line = ("12+3" + LEFT + "4").encode()
+    with Session(calc, child=lambda calc, env: refuse_signalfd()) as s:
+        s.type_bytes(line + b"\r")
+        s.wait_turns(1)
+        s.type(CTRL_D)
+        status = s.exit_status()
+    failures = []
+    check_equal(failures, "turns", s.turns(), piped_turns(calc, [line]))
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -630,6 +706,7 @@ TESTS = [
     tab_is_part_of_the_line,
     ends_with_status_0_on_ctrl_d,
     typed_bytes_are_the_bytes_used,
+    a_character_without_bytes_is_left_out,
     lines_are_cut_after_119_characters,
     keys_edit_where_they_should,
     history_recalls_what_was_used,
@@ -642,6 +719,7 @@ TESTS = [
     ctrl_d_ends_on_a_row_of_its_own,
     a_terminal_that_hangs_up_is_a_read_error,
     plain_lines_where_only_one_side_is_a_terminal,
+    plain_lines_where_the_editor_cannot_start,
     sigint_ends_a_piped_run,
 ]
 
