@@ -519,14 +519,16 @@ bool startEditor(EditorState& state) {
     return true;
 }
 
-// The bytes of `character` as they were typed.
+// The bytes of `character` as they were typed; none for one that the locale
+// cannot encode.
 std::size_t encode(wchar_t character, std::array<char, MB_LEN_MAX>& bytes) {
     if (character >= escapedBytes && character <= escapedBytes + 0xFF) {
         bytes[0] = static_cast<char>(character - escapedBytes);
         return 1;
     }
     // Every character of the line was decoded from bytes in this locale, or
-    // is libedit's change of case of one: wcrtomb takes each of them.
+    // is libedit's change of case of one, which a single-byte character set
+    // may lack (y with diaeresis has no capital in ISO-8859-1).
     std::mbstate_t shift{};
     const std::size_t length = std::wcrtomb(bytes.data(), character, &shift);
     return length == static_cast<std::size_t>(-1) ? 0 : length;
@@ -543,6 +545,11 @@ ReadResult takeLine(const EditorState& state, const wchar_t* text, LineBuffer& b
     for (; *text != L'\0' && *text != L'\n'; ++text) {
         std::array<char, MB_LEN_MAX> bytes{};
         const std::size_t length = encode(*text, bytes);
+        if (length == 0) {
+            // Neither the line nor the history has a character without
+            // bytes, however many of them the line holds.
+            continue;
+        }
         const std::size_t kept = std::min(length, capacity - size);
         std::memcpy(buffer.data() + size, bytes.data(), kept);
         size += kept;

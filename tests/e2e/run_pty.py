@@ -10,8 +10,11 @@ through a pipe, whose transcripts the end-to-end tests check. Exits with 77
 pseudo-terminal can be had.
 """
 
+import ctypes
+import errno
 import fcntl
 import os
+import platform
 import re
 import select
 import signal
@@ -264,6 +267,7 @@ def typed_bytes_are_the_bytes_used(calc):
         ("two characters of two bytes", {"LANG": "C.UTF-8"}, "2é+3é".encode(), "é+".encode(),
          "2é+3é".encode()),
         ("a Latin-1 byte in C.UTF-8", {"LANG": "C.UTF-8"}, b"2\xe9+3", b"\xe9+", b"2\\U+DCE9+3"),
+        ("the byte 0xFF in C.UTF-8", {"LANG": "C.UTF-8"}, b"2\xff+3", b"\xff+", b"2\\U+DCFF+3"),
     ]
     latin1 = latin1_locale()
     if latin1:
@@ -293,10 +297,14 @@ def latin1_locale():
     localedef or its sources are missing."""
     if not LOCALES:
         LOCALES.append(tempfile.TemporaryDirectory())
-        made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
-                               os.path.join(LOCALES[0].name, "en_US.ISO-8859-1")],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        LOCALES.append(made.returncode == 0)
+        try:
+            made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                                   os.path.join(LOCALES[0].name, "en_US.ISO-8859-1")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=30, check=False).returncode == 0
+        except (OSError, subprocess.TimeoutExpired):
+            made = False
+        LOCALES.append(made)
     if not LOCALES[1]:
         return None
     return {"LOCPATH": LOCALES[0].name, "LANG": "en_US.ISO-8859-1"}
@@ -331,6 +339,26 @@ def characters_read_in_pieces_are_whole(calc):
     failures = []
     check_equal(failures, "turns", turns, piped_turns(calc, [b"".join(pieces) for pieces in lines]))
     report(failures)
+
+
+def a_character_without_bytes_is_left_out(calc):
+    """In ISO-8859-1 the capital of y with diaeresis (made with Alt-U) has no
+    byte: the line is used without it, however many of them it holds, and
+    the history recalls it so."""
+    env = latin1_locale()
+    if env is None:
+        print("     skipped: no ISO-8859-1 locale can be made (localedef, Debian's locales)")
+        return
+    count = 400
+    with Session(calc, env) as s:
+        s.ready()
+        s.type_bytes(b"1+2" + b"\xff" * count + b"+3")
+        s.type(LEFT * (count + 2), "\x1bu")
+        s.enter()
+        s.enter(UP)
+        turns = s.turns()
+    if turns != piped_turns(calc, [b"1+2+3"] * 2):
+        raise AssertionError("the turns:\n%s" % b"".join(turns).decode("latin-1"))
 
 
 def lines_are_cut_after_119_characters(calc):
@@ -413,6 +441,44 @@ def history_recalls_what_was_used(calc):
             check_equal(failures, repr(keys)[:40], (infix_tokens(turn), turn.startswith(NOTICE)),
                         (expected, notice))
     report(failures)
+
+
+def history_keeps_the_bytes_used_of_a_cut_character(calc):
+    """Of a character cut through by the limit of 119 bytes (after its first
+    byte of two, after two of three) the history keeps the bytes used:
+    recalled, the line is those 119 bytes, a line of its own without the
+    notice. A line of one character is recalled too."""
+    cut_after_one = "1+" * 59 + "é"
+    cut_after_two = "1+" * 58 + "1€"
+    used = [cut_after_one.encode()[:119], cut_after_two.encode()[:119]]
+    with Session(calc) as s:
+        for line in (cut_after_one, cut_after_two, "7"):
+            s.enter(line)
+            s.enter(UP)
+        turns = s.turns()
+    lines = [cut_after_one.encode(), used[0], cut_after_two.encode(), used[1], b"7", b"7"]
+    failures = []
+    check_equal(failures, "turns", turns, piped_turns(calc, lines))
+    check_equal(failures, "notices", [turn.startswith(NOTICE) for turn in turns],
+                [True, False, True, False, False, False])
+    report(failures)
+
+
+def a_change_of_height_alone_draws_nothing(calc):
+    """The terminal's height changes, not its width: the line stays as it
+    is drawn, and what is typed next is all the terminal is sent."""
+    with Session(calc) as s:
+        s.ready()
+        s.type("1+")
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        shown = len(s.seen)
+        # The calculator is sent SIGWINCH before the key comes.
+        set_size(s.fd, 30, 80)
+        s.type("2")
+        s.wait_for(lambda: b"2" in s.seen[shown:], "the key echoed")
+        sent = s.seen[shown:]
+    if sent != b"2":
+        raise AssertionError("after the change of height the terminal was sent %r" % sent)
 
 
 # --- Ctrl-C, Ctrl-Z, Ctrl-D and read errors ------------------------------------------------------
@@ -519,6 +585,30 @@ def ctrl_z_stops_under_job_control(calc):
     report(failures)
 
 
+def continuing_sets_the_editor_modes_again(calc):
+    """Stopped where it cannot see it coming (SIGSTOP), while whoever had the
+    terminal meanwhile put it back in its ordinary mode, the calculator sets
+    the editor's mode again when it continues, shows the prompt line and the
+    line again, and editing goes on."""
+    with Session(calc) as s:
+        s.ready()
+        s.type("1+")
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        os.kill(s.pid, signal.SIGSTOP)
+        _, status = os.waitpid(s.pid, os.WUNTRACED)
+        assert os.WIFSTOPPED(status), status
+        modes = termios.tcgetattr(s.fd)
+        modes[3] |= termios.ECHO | termios.ICANON
+        termios.tcsetattr(s.fd, termios.TCSANOW, modes)
+        shown = len(s.text())
+        os.kill(s.pid, signal.SIGCONT)
+        s.wait_for(lambda: PROMPT + b"\n1+" in s.text()[shown:], "the line shown again")
+        s.enter("2")
+        value = value_of(s.turns()[-1])
+    if value != "3":
+        raise AssertionError("the line entered gives %r" % value)
+
+
 def read_report(descriptor, timeout=10.0):
     if not select.select([descriptor], [], [], timeout)[0]:
         raise AssertionError("the shell reported nothing")
@@ -527,12 +617,14 @@ def read_report(descriptor, timeout=10.0):
 
 def ctrl_d_ends_on_a_row_of_its_own(calc):
     """^D at an empty line ends the run with status 0, and the terminal is
-    left at the start of a row after the prompt line."""
+    left at the start of a row after the prompt line; before the prompt the
+    editor has shown nothing of its own."""
     with Session(calc) as s:
         status = send_ctrl_d(s)
-        last = s.seen.rsplit(PROMPT, 1)[1]
+        first, last = s.seen.rsplit(PROMPT, 1)
     failures = []
     check_equal(failures, "status", status, 0)
+    check_equal(failures, "before the prompt", first, b"\r\n\r\n")
     if not re.fullmatch(rb"\r?\n(\^D)?\r?\n", last):
         failures.append("after the last prompt: %r" % last)
     report(failures)
@@ -645,6 +737,97 @@ def a_long_unfinished_report_is_keys(calc):
     report(failures)
 
 
+def plain_lines_where_only_one_side_is_a_terminal(calc):
+    """With only standard input or only standard output a terminal there is
+    no editor: the lines are read as they come and the output is that of a
+    piped run byte for byte (a key that would move the cursor is a byte of
+    the line); the end of the input ends the run with status 0."""
+    line = ("12+3" + LEFT + "4").encode()
+    piped = subprocess.run([calc], input=line + b"\n", stdout=subprocess.PIPE, check=True,
+                           timeout=10).stdout
+    failures = []
+
+    # Standard input the terminal, standard output a pipe: ^D at the start
+    # of a row is the end of the input to the terminal's own line editing.
+    output_r, output_w = os.pipe()
+    s = Session(calc, child=lambda calc, env: os.dup2(output_w, 1))
+    try:
+        os.close(output_w)
+        s.type_bytes(line + b"\r" + CTRL_D.encode())
+        status = s.exit_status()
+        output = b""
+        while True:
+            chunk = os.read(output_r, 65536)
+            if not chunk:
+                break
+            output += chunk
+    finally:
+        s.close()
+        os.close(output_r)
+    check_equal(failures, "input at the terminal: status", status, 0)
+    check_equal(failures, "input at the terminal: output", output, piped)
+
+    # Standard input a pipe, standard output the terminal.
+    input_r, input_w = os.pipe()
+    s = Session(calc, child=lambda calc, env: os.dup2(input_r, 0))
+    try:
+        os.close(input_r)
+        os.write(input_w, line + b"\n")
+        os.close(input_w)
+        status = s.exit_status()
+    finally:
+        s.close()
+    check_equal(failures, "output at the terminal: status", status, 0)
+    check_equal(failures, "output at the terminal: output", s.text(), piped)
+    report(failures)
+
+
+# The audit architecture and the numbers of the signalfd system calls, where
+# they are known.
+SIGNALFD_CALLS = {"x86_64": (0xC000003E, (282, 289)), "aarch64": (0xC00000B7, (74,))}
+
+
+def refuse_signalfd():
+    """From here on, in this process and what it runs, signalfd fails with
+    EMFILE (through a seccomp filter), as when no descriptor is left."""
+    arch, calls = SIGNALFD_CALLS[platform.machine()]
+    load, jump_if_equal, give = 0x20, 0x15, 0x06
+    code = [(load, 0, 0, 4), (jump_if_equal, 0, len(calls) + 1, arch), (load, 0, 0, 0)]
+    code += [(jump_if_equal, len(calls) - at, 0, call) for at, call in enumerate(calls)]
+    code += [(give, 0, 0, 0x7FFF0000), (give, 0, 0, 0x00050000 | errno.EMFILE)]
+    program = ctypes.create_string_buffer(b"".join(struct.pack("HBBI", *op) for op in code))
+
+    class Filter(ctypes.Structure):
+        _fields_ = [("length", ctypes.c_ushort), ("code", ctypes.c_void_p)]
+
+    libc = ctypes.CDLL(None, use_errno=True)
+    no_new_privileges, set_seccomp, with_filter = 38, 22, 2
+    if (libc.prctl(no_new_privileges, 1, 0, 0, 0) != 0 or libc.prctl(
+            set_seccomp, with_filter, ctypes.byref(Filter(len(code), ctypes.addressof(program))),
+            0, 0) != 0):
+        os.write(2, b"no seccomp filter: %s\n" % os.strerror(ctypes.get_errno()).encode())
+        os._exit(127)
+
+
+def plain_lines_where_the_editor_cannot_start(calc):
+    """Where the editor cannot be set up (no descriptor for the signals it
+    watches) the lines are read as they come, as through a pipe, and the run
+    goes on to its end."""
+    if platform.machine() not in SIGNALFD_CALLS:
+        print("     skipped: signalfd's system call numbers unknown here")
+        return
+    line = ("12+3" + LEFT + "4").encode()
+    with Session(calc, child=lambda calc, env: refuse_signalfd()) as s:
+        s.type_bytes(line + b"\r")
+        s.wait_turns(1)
+        s.type(CTRL_D)
+        status = s.exit_status()
+    failures = []
+    check_equal(failures, "turns", s.turns(), piped_turns(calc, [line]))
+    check_equal(failures, "status", status, 0)
+    report(failures)
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -662,17 +845,23 @@ TESTS = [
     ends_with_status_0_on_ctrl_d,
     typed_bytes_are_the_bytes_used,
     characters_read_in_pieces_are_whole,
+    a_character_without_bytes_is_left_out,
     lines_are_cut_after_119_characters,
     keys_edit_where_they_should,
     history_recalls_what_was_used,
+    history_keeps_the_bytes_used_of_a_cut_character,
+    a_change_of_height_alone_draws_nothing,
     ctrl_c_drops_the_line,
     ctrl_z_where_the_program_cannot_stop,
     ctrl_z_stops_under_job_control,
+    continuing_sets_the_editor_modes_again,
     ctrl_d_ends_on_a_row_of_its_own,
     the_terminal_keeps_its_own_modes,
     a_terminal_that_hangs_up_is_a_read_error,
     a_cursor_report_is_dropped_only_when_one_is_owed,
     a_long_unfinished_report_is_keys,
+    plain_lines_where_only_one_side_is_a_terminal,
+    plain_lines_where_the_editor_cannot_start,
     sigint_ends_a_piped_run,
 ]
 

@@ -136,7 +136,8 @@ def problems_after_resize(t, text, offset, columns, above, exact):
     nothing may go but blank rows and the rows scrolled off the top to make
     room for the line (`above` are the rows that were there, cut to the new
     width), and where the redraw is `exact` the prompt line stays on its row
-    unless the screen had to scroll."""
+    unless the screen had to scroll, with the rows above it as they were,
+    scrolled as far as it had to."""
     problems = problems_of_line(t, text, offset, columns)
     rows = t.rows()
     prompt = last_prompt_row(rows)
@@ -152,7 +153,14 @@ def problems_after_resize(t, text, offset, columns, above, exact):
         problems.append("the rows above the prompt line changed")
     if exact and prompt != expected:
         problems.append("the prompt line is on row %d, not %d" % (prompt, expected))
+    elif exact and rows[:prompt] != above[scrolled:]:
+        problems.append("the rows above the prompt line are not those that were there")
     return problems
+
+
+# A terminal that answers where its cursor is, and on a narrower screen moves
+# a cursor that was beyond the new width into its last column.
+MOVES_CURSOR_IN = "moves the cursor in"
 
 
 def resizing_draws_the_line_again(calc):
@@ -171,13 +179,20 @@ def resizing_draws_the_line_again(calc):
         (60, 45, 100, 0, False, False),
         (45, 70, 100, 0, False, False),
         # Both ways of keeping the screen put the cursor in the same column:
-        # the answer tells nothing.
-        (50, 100, 100, 0, True, False),
+        # the answer tells nothing, and the line is drawn from the prompt
+        # line's row as it would be on either count; the wider screen has
+        # the line on fewer rows, so that is the row of the prompt line.
+        (50, 100, 100, 0, True, True),
+        # The cursor was beyond the new width: the terminal leaves it there,
+        # or moves it into the last column (as xterm does).
+        (60, 45, 50, 0, True, True),
+        (60, 45, 50, 0, MOVES_CURSOR_IN, True),
     ]
     failures = []
     for before, after, length, left, answers, exact in cases:
         name = "%d to %d columns, %d characters, %d left%s" % (
-            before, after, length, left, "" if answers else ", no answers")
+            before, after, length, left,
+            {True: "", False: ", no answers", MOVES_CURSOR_IN: ", the cursor moved in"}[answers])
         text, value = expression(length)
         offset = length - left
         with Screen(calc, 24, before, answers) as t:
@@ -189,6 +204,8 @@ def resizing_draws_the_line_again(calc):
                 rows = t.rows()
                 above = [row[:after].rstrip() for row in rows[:last_prompt_row(rows)]]
                 t.resize(24, after)
+                if answers == MOVES_CURSOR_IN:
+                    t.screen.cursor.x = min(t.screen.cursor.x, after - 1)
                 t.wait_until(lambda: problems_after_resize(t, text, offset, after, above, exact),
                              name)
                 if not answers:
