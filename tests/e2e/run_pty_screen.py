@@ -207,6 +207,66 @@ def resizing_draws_the_line_again(calc):
         raise AssertionError("\n".join(failures))
 
 
+def keys_typed_while_the_terminal_is_asked(calc):
+    """Keys typed just before the terminal's answer to where its cursor is
+    and just after it are keys of the line, and the answer is not: one either
+    side, as many before it as fill what the reader holds with the answer,
+    and more (in two reads), when the calculator stops waiting and draws the
+    prompt line again too. An answer may come in two reads, the first with
+    no more of it than is there. Shift-F3, whose bytes look like an answer,
+    is a key again once the answer has come."""
+    text, _ = expression(100)
+    home, end = CTRL["A"], CTRL["E"]
+    shift_f3 = "\x1b[1;2R"
+    cases = [
+        # (what, typed before the resize, typed and read before the rest
+        #  (from the answer), the rest, the line then, its cursor, exact)
+        ("a key either side", "", None, lambda answer: "3" + answer + "4", text + "34", 102, True),
+        ("keys that fill the reader with the answer", "", None,
+         lambda answer: home * (256 - len(answer) - 1) + "9" + answer, "9" + text, 1, True),
+        ("more keys than the reader holds", "", lambda answer: end * 20,
+         lambda answer: home * 299 + "9" + answer, "9" + text, 1, False),
+        # What was read before lies past the first part of the answer: an
+        # R that would end it.
+        ("an answer in two reads", end * 4 + "R" * 6 + "\x7f" * 6, lambda answer: "3" + answer[:-2],
+         lambda answer: answer[-2:], text + "3", 101, True),
+    ]
+    failures = []
+    for what, ahead, first, rest, line, offset, exact in cases:
+        with Screen(calc, 24, 60) as t:
+            t.session.ready()
+            t.session.type(text)
+            t.wait_until(lambda: problems_of_line(t, text, 100, 60), what + ", before")
+            calculator_read(t, ahead.encode())
+
+            def answer(report):
+                if first:
+                    read = bytes_read(t.session.pid)
+                    t.session.type(first(report))
+                    t.session.wait_for(
+                        lambda: bytes_read(t.session.pid) >= read + len(first(report)),
+                        "the keys typed first to be read")
+                t.session.type(rest(report))
+
+            t.screen.write_process_input = answer
+            rows = t.rows()
+            above = [row[:45].rstrip() for row in rows[:last_prompt_row(rows)]]
+            t.resize(24, 45)
+            try:
+                t.wait_until(lambda: problems_after_resize(t, line, offset, 45, above, exact),
+                             what)
+                t.session.enter(shift_f3)
+                with Session(calc) as reference:
+                    reference.enter(line, LEFT * (len(line) - offset), shift_f3)
+                if t.session.turns() != reference.turns():
+                    failures.append("%s: the line with Shift-F3 gives\n%s\nnot\n%s" % (
+                        what, t.session.turns()[-1].decode(), reference.turns()[-1].decode()))
+            except AssertionError as error:
+                failures.append(str(error))
+    if failures:
+        raise AssertionError("\n".join(failures))
+
+
 def calculator_read(t, keys):
     """Types `keys` (bytes) and waits until the calculator has read them and
     everything it then wrote is on the screen."""
@@ -370,6 +430,7 @@ TESTS = [
     ctrl_l_clears_the_screen_and_shows_the_prompt_line,
     resizing_draws_the_line_again,
     resizing_lines_of_wider_and_narrower_characters,
+    keys_typed_while_the_terminal_is_asked,
     resizing_in_a_terminal_that_wraps_lines_again,
 ]
 
