@@ -333,7 +333,7 @@ def resizing_lines_of_wider_and_narrower_characters(calc):
     that is no character as \U+DCXX, a character that cannot be printed as
     \U+XXXX (8 cells from U+10000), a double-width one starts the next row
     where it does not fit, and a combining one takes no cell."""
-    tab, ctrl_a = b"\t", b"\x16\x01"
+    ctrl_a = b"\x16\x01"  # typed with Ctrl-V before it
     cases = [
         # (what, the keys of the line, columns before, after)
         ("tabs after 3 cells", b"1+2\t" * 12, 60, 45),
