@@ -828,6 +828,99 @@ def plain_lines_where_the_editor_cannot_start(calc):
     report(failures)
 
 
+def read_errors_under_a_shell(calc):
+    """Run from a shell, so that it does not lead the session, with SIGHUP
+    ignored (as nohup leaves it): a terminal that hangs up, also just after a
+    resize, and one that the shell gives to another process group, are read
+    errors (status 1, the line on stderr), not a wait without end."""
+    failures = []
+    for name in ("hung up", "hung up after a resize", "given to another group"):
+        status, errors = run_under_a_shell(calc, name)
+        check_equal(failures, name, (status, errors), (1, READ_ERROR))
+    report(failures)
+
+
+def run_under_a_shell(calc, how):
+    """The status and stderr of the calculator under a shell, whose terminal
+    goes away `how` while a line is edited."""
+    errors_r, errors_w = os.pipe()
+    reports_r, reports_w = os.pipe()
+    commands_r, commands_w = os.pipe()
+
+    def shell(calc, env):
+        signal.signal(signal.SIGHUP, signal.SIG_IGN)
+        os.dup2(errors_w, 2)
+        job = os.fork()
+        if job == 0:
+            os.execve(calc, [calc], env)
+        os.write(reports_w, b"%d\n" % job)
+        if os.read(commands_r, 1) == b"t":
+            # A process group that holds the terminal until the shell ends.
+            shell_r, shell_w = os.pipe()
+            other = os.fork()
+            if other == 0:
+                os.setpgid(0, 0)
+                os.close(shell_w)
+                os.read(shell_r, 1)
+                os._exit(0)
+            os.setpgid(other, other)
+            os.tcsetpgrp(0, other)
+            os.write(reports_w, b"taken\n")
+        _, status = os.waitpid(job, 0)
+        os.write(reports_w, b"%d\n" % os.waitstatus_to_exitcode(status))
+        os._exit(0)
+
+    with Session(calc, child=shell) as s:
+        for descriptor in (errors_w, reports_w, commands_r):
+            os.close(descriptor)
+        job = int(read_report(reports_r))
+        try:
+            s.ready()
+            s.type("1+")
+            s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+            if how == "given to another group":
+                os.write(commands_w, b"t")
+                read_report(reports_r)
+                s.type("2")
+            else:
+                os.write(commands_w, b"w")
+                if how == "hung up after a resize":
+                    # Only the rows change: the line stays as it is drawn.
+                    set_size(s.fd, 25, 80)
+                    s.wait_for(lambda: not signal_pending(job, signal.SIGWINCH) and
+                               "poll" in open("/proc/%d/wchan" % job).read(), "SIGWINCH taken")
+                os.close(s.fd)
+            ended = select.select([reports_r], [], [], 5.0)[0]
+            status = int(os.read(reports_r, 100)) if ended else "still running"
+            errors = read_available(errors_r)
+        finally:
+            # What is still running when a check fails.
+            try:
+                os.kill(job, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    for descriptor in (errors_r, reports_r, commands_w):
+        os.close(descriptor)
+    return status, errors
+
+
+def signal_pending(pid, number):
+    """Whether signal `number` waits to be taken by process `pid`."""
+    with open("/proc/%d/status" % pid) as status:
+        masks = dict(line.split(":", 1) for line in status if line.startswith(("SigPnd", "ShdPnd")))
+    return any(int(mask, 16) >> (number - 1) & 1 for mask in masks.values())
+
+
+def read_available(descriptor):
+    data = b""
+    while select.select([descriptor], [], [], 0)[0]:
+        chunk = os.read(descriptor, 1000)
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
 def sigint_ends_a_piped_run(calc):
     """Outside the editor SIGINT keeps its default action."""
     with subprocess.Popen([calc], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
@@ -862,6 +955,7 @@ TESTS = [
     a_long_unfinished_report_is_keys,
     plain_lines_where_only_one_side_is_a_terminal,
     plain_lines_where_the_editor_cannot_start,
+    read_errors_under_a_shell,
     sigint_ends_a_piped_run,
 ]
 

@@ -12,11 +12,13 @@ built without the line editor, or when no pseudo-terminal can be had.
 
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 
 from run_pty import CTRL, LEFT, PROMPT, Session, main, set_size, value_of
 
@@ -222,6 +224,169 @@ def resizing_draws_the_line_again(calc):
         raise AssertionError("\n".join(failures))
 
 
+def keys_typed_while_the_terminal_is_asked(calc):
+    """Keys typed just before the terminal's answer to where its cursor is
+    and just after it are keys of the line, and the answer is not: one either
+    side, as many before it as fill what the reader holds with the answer,
+    and more (in two reads), when the calculator stops waiting and draws the
+    prompt line again too. An answer may come in two reads, the first with
+    no more of it than is there. Shift-F3, whose bytes look like an answer,
+    is a key again once the answer has come."""
+    text, _ = expression(100)
+    home, end = CTRL["A"], CTRL["E"]
+    shift_f3 = "\x1b[1;2R"
+    cases = [
+        # (what, typed before the resize, typed and read before the rest
+        #  (from the answer), the rest, the line then, its cursor, exact)
+        ("a key either side", "", None, lambda answer: "3" + answer + "4", text + "34", 102, True),
+        ("keys that fill the reader with the answer", "", None,
+         lambda answer: home * (256 - len(answer) - 1) + "9" + answer, "9" + text, 1, True),
+        ("more keys than the reader holds", "", lambda answer: end * 20,
+         lambda answer: home * 299 + "9" + answer, "9" + text, 1, False),
+        # What was read before lies past the first part of the answer: an
+        # R that would end it.
+        ("an answer in two reads", end * 4 + "R" * 6 + "\x7f" * 6, lambda answer: "3" + answer[:-2],
+         lambda answer: answer[-2:], text + "3", 101, True),
+    ]
+    failures = []
+    for what, ahead, first, rest, line, offset, exact in cases:
+        with Screen(calc, 24, 60) as t:
+            t.session.ready()
+            t.session.type(text)
+            t.wait_until(lambda: problems_of_line(t, text, 100, 60), what + ", before")
+            calculator_read(t, ahead.encode())
+
+            def answer(report):
+                if first:
+                    read = bytes_read(t.session.pid)
+                    t.session.type(first(report))
+                    t.session.wait_for(
+                        lambda: bytes_read(t.session.pid) >= read + len(first(report)),
+                        "the keys typed first to be read")
+                t.session.type(rest(report))
+
+            t.screen.write_process_input = answer
+            rows = t.rows()
+            above = [row[:45].rstrip() for row in rows[:last_prompt_row(rows)]]
+            t.resize(24, 45)
+            try:
+                t.wait_until(lambda: problems_after_resize(t, line, offset, 45, above, exact),
+                             what)
+                t.session.enter(shift_f3)
+                with Session(calc) as reference:
+                    reference.enter(line, LEFT * (len(line) - offset), shift_f3)
+                if t.session.turns() != reference.turns():
+                    failures.append("%s: the line with Shift-F3 gives\n%s\nnot\n%s" % (
+                        what, t.session.turns()[-1].decode(), reference.turns()[-1].decode()))
+            except AssertionError as error:
+                failures.append(str(error))
+    if failures:
+        raise AssertionError("\n".join(failures))
+
+
+def calculator_read(t, keys):
+    """Types `keys` (bytes) and waits until the calculator has read them and
+    everything it then wrote is on the screen."""
+    pid, fd = t.session.pid, t.session.fd
+    before = bytes_read(pid)
+    t.session.type_bytes(keys)
+
+    def settled():
+        return (bytes_read(pid) >= before + len(keys) and
+                "poll" in open("/proc/%d/wchan" % pid).read() and
+                not select.select([fd], [], [], 0)[0])
+
+    t.session.wait_for(settled, "the calculator to take %r" % keys[:40])
+
+
+def bytes_read(pid):
+    with open("/proc/%d/io" % pid) as io:
+        return next(int(line.split()[1]) for line in io if line.startswith("rchar:"))
+
+
+def line_drawn(t):
+    """The rows under the last prompt line up to the last one written on or
+    with the cursor, and the cursor's place from the start of the first.
+    Combining marks are left out: libedit draws them when they are typed, not
+    when it draws the line again."""
+    rows = ["".join(c for c in unicodedata.normalize("NFD", row) if not unicodedata.combining(c))
+            for row in t.rows()]
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return None
+    row, column = t.cursor()
+    last = max([prompt + 1 + n for n, text in enumerate(rows[prompt + 1:]) if text] + [row])
+    return rows[prompt + 1:last + 1], (row - prompt - 1, column)
+
+
+def problems_after_resize_as_drawn(t, drawn, above, exact):
+    """What is wrong after a resize, where `drawn` is the line as it is drawn
+    from the start at the new width (see problems_after_resize)."""
+    rows = t.rows()
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return ["no prompt line"]
+    problems = []
+    if line_drawn(t) != drawn:
+        problems.append("the line is not drawn as from the start: %r" % (drawn,))
+    elif any(rows[prompt + 1 + len(drawn[0]):]):
+        problems.append("rows under the line")
+    needed = len(drawn[0])
+    expected = min(len(above), len(rows) - 1 - needed)
+    kept = [row for row in rows[:prompt] if row]
+    before = [row for row in above if row]
+    if kept != before[len(before) - len(kept):] or len(kept) < len(
+            [row for row in above[len(above) - expected:] if row]):
+        problems.append("the rows above the prompt line changed")
+    if exact and prompt != expected:
+        problems.append("the prompt line is on row %d, not %d" % (prompt, expected))
+    return problems
+
+
+def resizing_lines_of_wider_and_narrower_characters(calc):
+    r"""After a resize the line is drawn again as it is drawn at the new width
+    from the start, where the characters of the line do not take a cell each:
+    a tab goes on to a multiple of 8, a control character shows as ^X, a byte
+    that is no character as \U+DCXX, a character that cannot be printed as
+    \U+XXXX (8 cells from U+10000), a double-width one starts the next row
+    where it does not fit, and a combining one takes no cell."""
+    ctrl_a = b"\x16\x01"  # typed with Ctrl-V before it
+    cases = [
+        # (what, the keys of the line, columns before, after)
+        ("tabs after 3 cells", b"1+2\t" * 12, 60, 45),
+        ("tabs after 1 cell", b"1\t" * 12, 45, 70),
+        ("control characters", b"1" + ctrl_a * 30, 60, 45),
+        ("bytes that are no character", b"1+" + b"\xe9" * 16, 60, 45),
+        ("U+FFFF", b"1+" + "\uffff".encode() * 12, 60, 45),
+        ("U+10FFFF", b"1+" + "\U0010ffff".encode() * 11, 60, 45),
+        ("double width", b"1" + "\u4e2d".encode() * 50, 60, 44),
+        ("double width", b"1" + "\u4e2d".encode() * 50, 44, 60),
+        ("Latin letters", "2é".encode() * 50, 60, 45),
+        ("combining accents", "2e\u0301".encode() * 50, 60, 45),
+    ]
+    failures = []
+    for what, keys, before, after in cases:
+        name = "%s, %d to %d columns" % (what, before, after)
+        with Screen(calc, 24, after) as t:
+            t.session.ready()
+            calculator_read(t, keys)
+            drawn = line_drawn(t)
+        # At the first prompt, with rows to spare under the line: an error of
+        # a row up cannot hide in the scrolling.
+        with Screen(calc, 24, before) as t:
+            t.session.ready()
+            calculator_read(t, keys)
+            rows = t.rows()
+            above = [row[:after].rstrip() for row in rows[:last_prompt_row(rows)]]
+            t.resize(24, after)
+            try:
+                t.wait_until(lambda: problems_after_resize_as_drawn(t, drawn, above, True), name)
+            except AssertionError as error:
+                failures.append(str(error))
+    if failures:
+        raise AssertionError("\n".join(failures))
+
+
 def resizing_in_a_terminal_that_wraps_lines_again(calc):
     """tmux wraps a line again at the new width: the line is drawn again as
     there, under the prompt line, and nowhere else."""
@@ -281,6 +446,8 @@ def resizing_in_a_terminal_that_wraps_lines_again(calc):
 TESTS = [
     ctrl_l_clears_the_screen_and_shows_the_prompt_line,
     resizing_draws_the_line_again,
+    resizing_lines_of_wider_and_narrower_characters,
+    keys_typed_while_the_terminal_is_asked,
     resizing_in_a_terminal_that_wraps_lines_again,
 ]
 
