@@ -20,7 +20,8 @@ import tempfile
 import time
 import unicodedata
 
-from run_pty import CTRL, LEFT, PROMPT, Session, main, set_size, value_of
+from run_pty import (CTRL, LEFT, PROMPT, Session, bytes_read, main, set_size, type_read,
+                     value_of)
 
 try:
     import pyte
@@ -146,16 +147,25 @@ def problems_after_resize(t, text, offset, columns, above, exact):
     if problems or prompt is None:
         return problems
     needed = max(len(wrapped(text, columns)), offset // columns + 1)
+    return problems + problems_above_prompt(rows, prompt, above, needed, exact, rows_kept=True)
+
+
+def problems_above_prompt(rows, prompt, above, needed, exact, rows_kept):
+    """What is wrong above the prompt line, on row `prompt`, after a resize
+    (see problems_after_resize) when the line takes `needed` rows; with
+    `rows_kept` an exact redraw must also leave the rows above it as they
+    were, scrolled as far as it had to."""
     expected = min(len(above), len(rows) - 1 - needed)
     scrolled = len(above) - expected
     kept = [row for row in rows[:prompt] if row]
     before = [row for row in above if row]
+    problems = []
     if kept != before[len(before) - len(kept):] or len(kept) < len(
             [row for row in above[scrolled:] if row]):
         problems.append("the rows above the prompt line changed")
     if exact and prompt != expected:
         problems.append("the prompt line is on row %d, not %d" % (prompt, expected))
-    elif exact and rows[:prompt] != above[scrolled:]:
+    elif exact and rows_kept and rows[:prompt] != above[scrolled:]:
         problems.append("the rows above the prompt line are not those that were there")
     return problems
 
@@ -258,11 +268,7 @@ def keys_typed_while_the_terminal_is_asked(calc):
 
             def answer(report):
                 if first:
-                    read = bytes_read(t.session.pid)
-                    t.session.type(first(report))
-                    t.session.wait_for(
-                        lambda: bytes_read(t.session.pid) >= read + len(first(report)),
-                        "the keys typed first to be read")
+                    type_read(t.session, first(report).encode())
                 t.session.type(rest(report))
 
             t.screen.write_process_input = answer
@@ -288,20 +294,15 @@ def calculator_read(t, keys):
     """Types `keys` (bytes) and waits until the calculator has read them and
     everything it then wrote is on the screen."""
     pid, fd = t.session.pid, t.session.fd
-    before = bytes_read(pid)
+    before = bytes_read(t.session)
     t.session.type_bytes(keys)
 
     def settled():
-        return (bytes_read(pid) >= before + len(keys) and
+        return (bytes_read(t.session) >= before + len(keys) and
                 "poll" in open("/proc/%d/wchan" % pid).read() and
                 not select.select([fd], [], [], 0)[0])
 
     t.session.wait_for(settled, "the calculator to take %r" % keys[:40])
-
-
-def bytes_read(pid):
-    with open("/proc/%d/io" % pid) as io:
-        return next(int(line.split()[1]) for line in io if line.startswith("rchar:"))
 
 
 def line_drawn(t):
@@ -331,16 +332,8 @@ def problems_after_resize_as_drawn(t, drawn, above, exact):
         problems.append("the line is not drawn as from the start: %r" % (drawn,))
     elif any(rows[prompt + 1 + len(drawn[0]):]):
         problems.append("rows under the line")
-    needed = len(drawn[0])
-    expected = min(len(above), len(rows) - 1 - needed)
-    kept = [row for row in rows[:prompt] if row]
-    before = [row for row in above if row]
-    if kept != before[len(before) - len(kept):] or len(kept) < len(
-            [row for row in above[len(above) - expected:] if row]):
-        problems.append("the rows above the prompt line changed")
-    if exact and prompt != expected:
-        problems.append("the prompt line is on row %d, not %d" % (prompt, expected))
-    return problems
+    return problems + problems_above_prompt(rows, prompt, above, len(drawn[0]), exact,
+                                            rows_kept=False)
 
 
 def resizing_lines_of_wider_and_narrower_characters(calc):
