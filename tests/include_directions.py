@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ include one another in one direction only:
-dialogue may use tokens and postfix, postfix may use tokens, every folder may
-use base, and base uses nothing of the program's own. Includes of the
-program's headers name their folder.
+postfix may use tokens; what a source of lines is (lines) is a floor under
+the two places lines come from, the descriptor and the terminal's line
+editor, which know nothing of each other; the dialogue may use all of them;
+every folder may use base, and base uses nothing of the program's own.
+Includes of the program's headers name their folder.
 
 Usage: include_directions.py PATH-TO-src
 """
@@ -15,7 +17,10 @@ ALLOWED = {
     "base": {"base"},
     "tokens": {"tokens", "base"},
     "postfix": {"postfix", "tokens", "base"},
-    "dialogue": {"dialogue", "postfix", "tokens", "base"},
+    "lines": {"lines", "base"},
+    "descriptor": {"descriptor", "lines", "base"},
+    "terminal": {"terminal", "lines", "base"},
+    "dialogue": {"dialogue", "descriptor", "terminal", "lines", "postfix", "tokens", "base"},
 }
 
 

@@ -4,6 +4,7 @@
 
 #include "base/numberText.h"
 #include "base/outputLine.h"
+#include "lines/streamLines.h"
 #include "postfix/postfix.h"
 #include "tokens/tokens.h"
 

@@ -3,8 +3,13 @@
 
 #include <istream>
 #include <ostream>
+#include <string_view>
 
-#include "dialogue/lineReading.h"
+#include "lines/lineSource.h"
+
+// The line that the dialogue prints before each read; the line editor shows
+// it again when it draws the screen anew.
+constexpr std::string_view promptLine = "Give me an infix arithmetic expression:";
 
 // The dialogue: prompt, read a line, show its tokens, its postfix form and
 // its value, and again, until the input ends. Returns the exit status: 0 at

@@ -1,16 +1,20 @@
 #include <unistd.h>
 
+#include <istream>
 #include <ostream>
 
-#include "dialogue/descriptorBuffer.h"
+#include "descriptor/descriptorBuffer.h"
+#include "descriptor/descriptorLines.h"
 #include "dialogue/dialogue.h"
-#include "dialogue/inputLines.h"
+#include "terminal/lineEditor.h"
 
 int main() {
     DescriptorBuffer input(STDIN_FILENO);
     DescriptorBuffer output(STDOUT_FILENO);
     DescriptorBuffer errors(STDERR_FILENO);
+    std::istream in(&input);
     std::ostream out(&output);
     std::ostream err(&errors);
-    return runDialogue(inputLines(input), out, err);
+    const LineSource typed = editorLines(promptLine);
+    return runDialogue(typed ? typed : descriptorLines(in, input), out, err);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dialogue/dialogue.h"
+#include "lines/streamLines.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/outputLine.h"
-#include "dialogue/descriptorBuffer.h"
+#include "descriptor/descriptorBuffer.h"
 
 namespace {
 

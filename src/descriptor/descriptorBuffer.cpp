@@ -1,4 +1,4 @@
-#include "dialogue/descriptorBuffer.h"
+#include "descriptor/descriptorBuffer.h"
 
 #include <poll.h>
 #include <unistd.h>

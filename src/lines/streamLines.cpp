@@ -1,4 +1,4 @@
-#include "dialogue/lineReading.h"
+#include "lines/streamLines.h"
 
 #include <limits>
 

@@ -1,7 +1,9 @@
-#ifndef INFIX_CALC_DIALOGUE_LINE_EDITOR_H
-#define INFIX_CALC_DIALOGUE_LINE_EDITOR_H
+#ifndef INFIX_CALC_TERMINAL_LINE_EDITOR_H
+#define INFIX_CALC_TERMINAL_LINE_EDITOR_H
 
-#include "dialogue/lineReading.h"
+#include <string_view>
+
+#include "lines/lineSource.h"
 
 // The lines typed at the terminal, through the line editor (cursor movement,
 // Emacs-style keys, and the history of this run on the arrow keys), when
@@ -21,6 +23,6 @@
 // end of the input, and leaves the terminal on a row of its own. A terminal
 // that cannot be read, or hangs up, is a read error; an interrupted read is
 // none.
-LineSource editorLines();
+LineSource editorLines(std::string_view prompt);
 
 #endif

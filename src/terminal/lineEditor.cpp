@@ -1,4 +1,4 @@
-#include "dialogue/lineEditor.h"
+#include "terminal/lineEditor.h"
 
 #ifdef INFIX_CALC_HAVE_LIBEDIT
 
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +39,8 @@ wchar_t escaped(char byte) {
 // What the editor's own key functions and character reader share; libedit
 // hands it to them as its client data.
 struct EditorState {
+    // The line shown above the line being edited, when the screen is drawn anew.
+    std::string_view prompt;
     EditLine* editor = nullptr;
     HistoryW* lines = nullptr;
     FILE* terminal = stdout;
@@ -326,7 +329,7 @@ int askCursorColumn(EditorState& state) {
 }
 
 void writePromptLine(const EditorState& state) {
-    writeToTerminal(state, promptLine);
+    writeToTerminal(state, state.prompt);
     writeToTerminal(state, "\r\n");
 }
 
@@ -602,12 +605,13 @@ ReadResult readEditedLine(EditorState& state, LineBuffer& buffer) {
 
 } // namespace
 
-LineSource editorLines() {
+LineSource editorLines(std::string_view prompt) {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
         return {};
     }
     // Shared, since the line source that holds it is copied around.
     const std::shared_ptr<EditorState> state(new EditorState{}, endEditor);
+    state->prompt = prompt;
     if (!startEditor(*state)) {
         return {};
     }
@@ -616,7 +620,7 @@ LineSource editorLines() {
 
 #else
 
-LineSource editorLines() {
+LineSource editorLines(std::string_view /*prompt*/) {
     return {};
 }
 

@@ -1,0 +1,13 @@
+#ifndef INFIX_CALC_DESCRIPTOR_DESCRIPTOR_LINES_H
+#define INFIX_CALC_DESCRIPTOR_DESCRIPTOR_LINES_H
+
+#include <istream>
+
+#include "descriptor/descriptorBuffer.h"
+#include "lines/lineSource.h"
+
+// The lines that `in` reads from `input`, each read by readLine. A read that
+// fails is a read error, never an end of input.
+LineSource descriptorLines(std::istream& in, const DescriptorBuffer& input);
+
+#endif
