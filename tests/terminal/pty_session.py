@@ -310,6 +310,18 @@ def last_prompt_row(rows):
     return len(rows) - 1 - rows[::-1].index(PROMPT_TEXT) if PROMPT_TEXT in rows else None
 
 
+def problems_under_prompt(rows, text, columns):
+    """What is wrong with the rows under the last prompt line, which must be
+    `text` wrapped `columns` wide and nothing else."""
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return ["no prompt line"]
+    line = wrapped(text, columns)
+    if rows[prompt + 1:] != line + [""] * (len(rows) - prompt - 1 - len(line)):
+        return ["the rows under the prompt line are not the line %d wide" % columns]
+    return []
+
+
 def wrapped(text, columns):
     """`text` cut into rows `columns` wide."""
     return [text[at:at + columns] for at in range(0, len(text), columns)]

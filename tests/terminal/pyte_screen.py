@@ -6,7 +6,7 @@ import unicodedata
 
 import pyte
 
-from pty_session import Session, last_prompt_row, set_size, wrapped
+from pty_session import Session, last_prompt_row, problems_under_prompt, set_size, wrapped
 
 
 class Screen:
@@ -81,13 +81,10 @@ def problems_of_line(t, text, offset, columns):
     prompt line, wrapped `columns` wide, with the cursor at `offset` in it,
     and nothing under it."""
     rows = t.rows()
+    problems = problems_under_prompt(rows, text, columns)
     prompt = last_prompt_row(rows)
     if prompt is None:
-        return ["no prompt line"]
-    line = wrapped(text, columns)
-    problems = []
-    if rows[prompt + 1:] != line + [""] * (len(rows) - prompt - 1 - len(line)):
-        problems.append("the rows under the prompt line are not the line %d wide" % columns)
+        return problems
     cursor = (prompt + 1 + offset // columns, offset % columns)
     if t.cursor() != cursor:
         problems.append("cursor at %r, expected %r" % (t.cursor(), cursor))

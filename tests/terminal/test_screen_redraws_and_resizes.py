@@ -97,7 +97,7 @@ ASKED_CASES = [
      lambda answer: HOME * (256 - len(answer) - 1) + "9" + answer, "9" + TEXT, 1, True),
     ("more keys than the reader holds", "", lambda answer: END * 20,
      lambda answer: HOME * 299 + "9" + answer, "9" + TEXT, 1, False),
-    # What was read before lies past the first part of the answer: an
+    # What was read before lies past the first piece of the answer: an
     # R that would end it.
     ("an answer in two reads", END * 4 + "R" * 6 + "\x7f" * 6, lambda answer: "3" + answer[:-2],
      lambda answer: answer[-2:], TEXT + "3", 101, True),

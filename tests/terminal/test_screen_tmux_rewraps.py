@@ -13,7 +13,8 @@ import time
 
 import pytest
 
-from pty_session import DEADLINE, PROMPT_TEXT, expression, last_prompt_row, wrapped
+from pty_session import (DEADLINE, PROMPT_TEXT, expression, last_prompt_row, problems_under_prompt,
+                         wrapped)
 
 ROWS = 24
 
@@ -83,14 +84,10 @@ def tmux():
 def problems_of_line_shown(rows, text, columns):
     """What is wrong with the line `text` as tmux shows it `columns` wide:
     it must be the rows under the last prompt line, and on no other row."""
-    prompt = last_prompt_row(rows)
-    if prompt is None:
-        return ["no prompt line"]
-    line = wrapped(text, columns)
-    problems = []
-    if rows[prompt + 1:] != line + [""] * (len(rows) - prompt - 1 - len(line)):
-        problems.append("the rows under the prompt line are not the line at %d" % columns)
-    if sum(1 for row in rows if re.fullmatch(r"[12+]+", row)) != len(line):
+    problems = problems_under_prompt(rows, text, columns)
+    if last_prompt_row(rows) is None:
+        return problems
+    if sum(1 for row in rows if re.fullmatch(r"[12+]+", row)) != len(wrapped(text, columns)):
         problems.append("rows of the line elsewhere")
     return problems
 
