@@ -1,0 +1,93 @@
+"""What the terminal tests share: the calculator under test, whether it can be
+run at a pseudo-terminal and edits lines there, a Latin-1 locale, and how a
+run in which something was skipped ends.
+
+The sessions themselves are `pty_session.Session` and, on pyte's screen
+model, `pyte_screen.Screen`. The calculator is named with --calc or by the
+environment variable INFIX_CALC; --no-editor says it is built without the
+line editor, so that only the cases that hold without it run.
+"""
+
+import os
+import subprocess
+import tempfile
+
+import pytest
+
+from pty_session import DEADLINE
+
+# The exit status of a run in which something was skipped and nothing
+# failed: CTest reports the test as skipped (SKIP_RETURN_CODE).
+SKIPPED = 77
+
+_skipped = []
+
+
+def pytest_addoption(parser):
+    group = parser.getgroup("infix-calc")
+    group.addoption("--calc", default=os.environ.get("INFIX_CALC"),
+                    help="the infix-calc program under test (default: $INFIX_CALC)")
+    group.addoption("--no-editor", action="store_true",
+                    help="infix-calc is built without the line editor")
+
+
+def pytest_collectreport(report):
+    if report.skipped:
+        _skipped.append(report.nodeid)
+
+
+def pytest_runtest_logreport(report):
+    if report.skipped and not hasattr(report, "wasxfail"):
+        _skipped.append(report.nodeid)
+
+
+def pytest_sessionfinish(session, exitstatus):
+    # Nothing to run is also a skip when a whole file was skipped (no pyte).
+    if exitstatus in (pytest.ExitCode.OK, pytest.ExitCode.NO_TESTS_COLLECTED) and _skipped:
+        session.exitstatus = SKIPPED
+
+
+@pytest.fixture(scope="session")
+def calc_path(pytestconfig):
+    """The calculator under test."""
+    path = pytestconfig.getoption("calc")
+    if not path:
+        pytest.fail("no calculator to test: give --calc PATH or set INFIX_CALC", pytrace=False)
+    if not os.access(path, os.X_OK):
+        pytest.fail("%s is not a program that can be run" % path, pytrace=False)
+    return path
+
+
+@pytest.fixture(scope="session")
+def pty_calc(calc_path):
+    """The calculator, where a pseudo-terminal can be had."""
+    try:
+        for fd in os.openpty():
+            os.close(fd)
+    except OSError as error:
+        pytest.skip("no pseudo-terminal here (%s)" % error)
+    return calc_path
+
+
+@pytest.fixture(scope="session")
+def calc(pty_calc, pytestconfig):
+    """The calculator, which edits lines at a pseudo-terminal."""
+    if pytestconfig.getoption("no_editor"):
+        pytest.skip("infix-calc is built without the line editor")
+    return pty_calc
+
+
+@pytest.fixture(scope="session")
+def latin1_locale():
+    """The environment of a Latin-1 locale made for the tests with localedef."""
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                                   os.path.join(folder, "en_US.ISO-8859-1")],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=4 * DEADLINE, check=False).returncode == 0
+        except (OSError, subprocess.TimeoutExpired):
+            made = False
+        if not made:
+            pytest.skip("no ISO-8859-1 locale can be made (localedef, and Debian's locales)")
+        yield {"LOCPATH": folder, "LANG": "en_US.ISO-8859-1"}

@@ -1,0 +1,159 @@
+"""infix-calc at a pseudo-terminal whose screen is modelled by pyte, a
+terminal that keeps its rows when its width changes, and what the screen
+tests find wrong with what it shows."""
+
+import unicodedata
+
+import pyte
+
+from pty_session import Session, last_prompt_row, problems_under_prompt, set_size, wrapped
+
+
+class Screen:
+    """A pyte screen that infix-calc writes on; it answers the calculator's
+    questions (where the cursor is) unless told not to."""
+
+    def __init__(self, calc, rows, columns, answers=True):
+        self.screen = pyte.Screen(columns, rows)
+        stream = pyte.ByteStream(self.screen)
+        self.session = Session(calc, rows=rows, columns=columns, feed=stream.feed)
+        self.screen.write_process_input = self.answer if answers else lambda text: None
+
+    def answer(self, text):
+        self.session.type_bytes(text.encode())
+
+    def rows(self):
+        return [row.rstrip() for row in self.screen.display]
+
+    def cursor(self):
+        return self.screen.cursor.y, self.screen.cursor.x
+
+    def show(self):
+        return "\n".join("%2d|%s" % (number, row) for number, row in enumerate(self.rows()))
+
+    def wait_until(self, problems, what):
+        """Reads until `problems()` finds none."""
+        found = []
+
+        def done():
+            found[:] = problems()
+            return not found
+
+        try:
+            self.session.wait_for(done, what)
+        except AssertionError:
+            raise AssertionError("%s: %s; the screen shows:\n%s"
+                                 % (what, "; ".join(found), self.show())) from None
+
+    def resize(self, rows, columns):
+        # The model first: what the calculator draws for the new size must
+        # land on the new screen.
+        self.screen.resize(rows, columns)
+        set_size(self.session.fd, rows, columns)
+
+    def rows_above_prompt(self, columns):
+        """The rows above the last prompt line, cut to `columns`."""
+        rows = self.rows()
+        return [row[:columns].rstrip() for row in rows[:last_prompt_row(rows)]]
+
+    def __enter__(self):
+        self.session.__enter__()
+        return self
+
+    def __exit__(self, *exception):
+        self.session.close()
+
+
+def problems_of_screen(t, top, cursor):
+    """What is wrong with a screen that must show the rows `top` and nothing
+    under them, with the cursor at `cursor`."""
+    rows = t.rows()
+    problems = []
+    if rows != top + [""] * (len(rows) - len(top)):
+        problems.append("expected rows %r" % top)
+    if t.cursor() != cursor:
+        problems.append("cursor at %r, expected %r" % (t.cursor(), cursor))
+    return problems
+
+
+def problems_of_line(t, text, offset, columns):
+    """What is wrong with the line being edited: it must be under the last
+    prompt line, wrapped `columns` wide, with the cursor at `offset` in it,
+    and nothing under it."""
+    rows = t.rows()
+    problems = problems_under_prompt(rows, text, columns)
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return problems
+    cursor = (prompt + 1 + offset // columns, offset % columns)
+    if t.cursor() != cursor:
+        problems.append("cursor at %r, expected %r" % (t.cursor(), cursor))
+    return problems
+
+
+def problems_after_resize(t, text, offset, columns, above, exact):
+    """What is wrong after a resize: besides the line, above the prompt line
+    nothing may go but blank rows and the rows scrolled off the top to make
+    room for the line (`above` are the rows that were there, cut to the new
+    width), and where the redraw is `exact` the prompt line stays on its row
+    unless the screen had to scroll, with the rows above it as they were,
+    scrolled as far as it had to."""
+    problems = problems_of_line(t, text, offset, columns)
+    rows = t.rows()
+    prompt = last_prompt_row(rows)
+    if problems or prompt is None:
+        return problems
+    needed = max(len(wrapped(text, columns)), offset // columns + 1)
+    return problems + problems_above_prompt(rows, prompt, above, needed, exact, rows_kept=True)
+
+
+def problems_above_prompt(rows, prompt, above, needed, exact, rows_kept):
+    """What is wrong above the prompt line, on row `prompt`, after a resize
+    (see problems_after_resize) when the line takes `needed` rows; with
+    `rows_kept` an exact redraw must also leave the rows above it as they
+    were, scrolled as far as it had to."""
+    expected = min(len(above), len(rows) - 1 - needed)
+    scrolled = len(above) - expected
+    kept = [row for row in rows[:prompt] if row]
+    before = [row for row in above if row]
+    problems = []
+    if kept != before[len(before) - len(kept):] or len(kept) < len(
+            [row for row in above[scrolled:] if row]):
+        problems.append("the rows above the prompt line changed")
+    if exact and prompt != expected:
+        problems.append("the prompt line is on row %d, not %d" % (prompt, expected))
+    elif exact and rows_kept and rows[:prompt] != above[scrolled:]:
+        problems.append("the rows above the prompt line are not those that were there")
+    return problems
+
+
+def line_drawn(t):
+    """The rows under the last prompt line up to the last one written on or
+    with the cursor, and the cursor's place from the start of the first.
+    Combining marks are left out: libedit draws them when they are typed, not
+    when it draws the line again."""
+    rows = ["".join(c for c in unicodedata.normalize("NFD", row) if not unicodedata.combining(c))
+            for row in t.rows()]
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return None
+    row, column = t.cursor()
+    last = max([prompt + 1 + n for n, text in enumerate(rows[prompt + 1:]) if text] + [row])
+    return rows[prompt + 1:last + 1], (row - prompt - 1, column)
+
+
+def problems_after_resize_as_drawn(t, drawn, above, exact):
+    """What is wrong after a resize, where `drawn` is the line as it is drawn
+    from the start at the new width (see problems_after_resize)."""
+    rows = t.rows()
+    prompt = last_prompt_row(rows)
+    if prompt is None:
+        return ["no prompt line"]
+    problems = []
+    if line_drawn(t) != drawn:
+        problems.append("the line is not drawn as from the start: %r" % (drawn,))
+    elif any(rows[prompt + 1 + len(drawn[0]):]):
+        problems.append("rows under the line")
+    return problems + problems_above_prompt(rows, prompt, above, len(drawn[0]), exact,
+                                            rows_kept=False)
+

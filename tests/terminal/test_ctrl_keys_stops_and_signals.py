@@ -1,0 +1,176 @@
+"""Ctrl-C, Ctrl-Z and Ctrl-D at the editor, the calculator stopped and
+continued, and the terminal's modes once the run is over."""
+
+import os
+import re
+import signal
+import subprocess
+import termios
+
+from pty_session import (CTRL, DEADLINE, PROMPT, UP, Session, read_report, send_ctrl_d,
+                         value_of)
+
+
+def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
+    with Session(calc) as s:
+        s.ready()
+        s.type(CTRL["D"])
+        assert s.exit_status() == 0
+
+
+def test_ctrl_d_ends_on_a_row_of_its_own(calc):
+    """^D at an empty line ends the run with status 0, and the terminal is
+    left at the start of a row after the prompt line; before the prompt the
+    editor has shown nothing of its own."""
+    with Session(calc) as s:
+        status = send_ctrl_d(s)
+        first, last = s.seen.rsplit(PROMPT, 1)
+    assert (status, first) == (0, b"\r\n\r\n")
+    assert re.fullmatch(rb"\r?\n(\^D)?\r?\n", last), "after the last prompt: %r" % last
+
+
+def test_ctrl_c_drops_the_line(calc):
+    """^C drops what is typed, runs no turn for it, and the session goes on;
+    the dropped line is not in the history."""
+    with Session(calc) as s:
+        s.ready()
+        # In one write: the editor reads again with these keys already typed.
+        s.type("12+3", CTRL["C"], "2*3\r")
+        s.wait_turns(1)
+        s.enter(CTRL["C"], "7", CTRL["C"], UP)
+        status = send_ctrl_d(s)
+    assert {"values": [value_of(turn) for turn in s.turns()], "status": status} == \
+        {"values": ["6", "6"], "status": 0}
+
+
+def test_ctrl_z_stops_nothing_where_the_program_cannot_stop(calc):
+    """In an orphaned process group ^Z, and SIGTSTP sent from elsewhere, stop
+    nothing and end nothing: the line goes on being edited."""
+    with Session(calc) as s:
+        # The calculator leads a session of its own, whose process group no
+        # shell controls: job control cannot stop it.
+        assert os.getsid(s.pid) == s.pid == os.getpgid(s.pid) != os.getsid(0)
+        s.ready()
+        s.type("1+")
+        # Read before ^Z comes: a terminal that takes ^Z as its suspend
+        # character drops what is typed ahead of it.
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        s.type(CTRL["Z"], "2")
+        s.enter("0")
+        s.ready()
+        s.type("4")
+        s.read_until(re.escape(PROMPT) + rb"\n4$")
+        s.wait_blocked()
+        os.kill(s.pid, signal.SIGTSTP)
+        s.enter("3")
+        values = [value_of(turn) for turn in s.turns()]
+        status = send_ctrl_d(s)
+    assert {"values": values, "status": status} == {"values": ["21", "43"], "status": 0}
+
+
+def test_ctrl_z_stops_under_job_control(calc):
+    """Under a shell with job control ^Z stops the calculator with the
+    terminal in its ordinary mode; when the shell continues it, the prompt
+    line and the line are shown again and editing goes on."""
+    reports_r, reports_w = os.pipe()
+    commands_r, commands_w = os.pipe()
+
+    def shell(calc, env):
+        """A job-control shell of one job: the calculator."""
+        os.close(reports_r)
+        os.close(commands_w)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        job = os.fork()
+        if job == 0:
+            os.setpgid(0, 0)
+            os.tcsetpgrp(0, os.getpid())
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            os.execve(calc, [calc], env)
+        os.setpgid(job, job)
+        os.tcsetpgrp(0, job)
+        while True:
+            _, status = os.waitpid(job, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                os.write(reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
+                os._exit(0)
+            os.tcsetpgrp(0, os.getpgrp())
+            os.write(reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
+            os.read(commands_r, 1)
+            os.tcsetpgrp(0, job)
+            os.killpg(job, signal.SIGCONT)
+
+    try:
+        with Session(calc, child=shell) as s:
+            os.close(reports_w)
+            os.close(commands_r)
+            s.ready()
+            s.type("1+2", CTRL["Z"])
+            assert read_report(reports_r) == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            assert not s.editing(), "the terminal's mode while stopped"
+            shown = len(s.text())
+            os.write(commands_w, b"c")
+            s.wait_for(lambda: PROMPT + b"\n1+2" in s.text()[shown:], "the line shown again")
+            s.enter("3")
+            assert value_of(s.turns()[-1]) == "24"
+            s.ready()
+            s.type(CTRL["D"])
+            assert read_report(reports_r) == b"ended 0\n", "the shell sees"
+    finally:
+        os.close(reports_r)
+        os.close(commands_w)
+
+
+def test_continuing_sets_the_editor_modes_again(calc):
+    """Stopped where it cannot see it coming (SIGSTOP), while whoever had the
+    terminal meanwhile put it back in its ordinary mode, the calculator sets
+    the editor's mode again when it continues, shows the prompt line and the
+    line again, and editing goes on."""
+    with Session(calc) as s:
+        s.ready()
+        s.type("1+")
+        s.read_until(re.escape(PROMPT) + rb"\n1\+$")
+        os.kill(s.pid, signal.SIGSTOP)
+        _, status = os.waitpid(s.pid, os.WUNTRACED)
+        assert os.WIFSTOPPED(status), status
+        modes = termios.tcgetattr(s.fd)
+        modes[3] |= termios.ECHO | termios.ICANON
+        termios.tcsetattr(s.fd, termios.TCSANOW, modes)
+        shown = len(s.text())
+        os.kill(s.pid, signal.SIGCONT)
+        s.wait_for(lambda: PROMPT + b"\n1+" in s.text()[shown:], "the line shown again")
+        s.enter("2")
+        assert value_of(s.turns()[-1]) == "3", "the line entered"
+
+
+def test_the_terminal_keeps_its_own_modes(calc):
+    """The terminal is left in the modes it had before the run, here with
+    ECHONL and NOFLSH on, which the editor's modes for reading a line and
+    for between lines turn off."""
+    added = termios.ECHONL | termios.NOFLSH
+
+    def child(calc, env):
+        modes = termios.tcgetattr(0)
+        modes[3] |= added
+        termios.tcsetattr(0, termios.TCSANOW, modes)
+
+    with Session(calc, child=child) as s:
+        s.enter("1+2")
+        status = send_ctrl_d(s)
+        local = termios.tcgetattr(s.fd)[3]
+    assert {
+        "status": status,
+        "ECHONL and NOFLSH after the run": local & added,
+        "lines and echo after the run": local & (termios.ICANON | termios.ECHO),
+    } == {
+        "status": 0,
+        "ECHONL and NOFLSH after the run": added,
+        "lines and echo after the run": termios.ICANON | termios.ECHO,
+    }
+
+
+def test_sigint_ends_a_piped_run(calc_path):
+    """Outside the editor SIGINT keeps its default action."""
+    with subprocess.Popen([calc_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
+        run.stdout.read(len(b"\n\n" + PROMPT))
+        run.send_signal(signal.SIGINT)
+        assert run.wait(timeout=DEADLINE) == -signal.SIGINT

@@ -1,0 +1,179 @@
+"""What the terminal shows, on pyte's model of a screen that keeps its rows
+when its width changes: Ctrl-L, and the line being edited drawn again after
+a resize, with the terminal asked where its cursor is."""
+
+import sys
+
+import pytest
+
+pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be imported by %s"
+                    " (Debian: python3-pyte)" % sys.executable)
+
+from pty_session import CTRL, LEFT, PROMPT_TEXT, Session, expression, value_of  # noqa: E402
+from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
+                         problems_after_resize_as_drawn, problems_of_line, problems_of_screen)
+
+
+def test_ctrl_l_clears_the_screen_and_shows_the_prompt_line(calc):
+    with Screen(calc, 24, 80) as t:
+        t.session.enter("7*6")
+        t.session.ready()
+        t.session.type("1+2", LEFT, CTRL["L"])
+        t.wait_until(lambda: problems_of_screen(t, [PROMPT_TEXT, "1+2"], (1, 2)), "after ^L")
+        t.session.enter("4")
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == "43", "the line after ^L:\n%s" % turn.decode()
+
+
+# A terminal that answers where its cursor is, and on a narrower screen moves
+# a cursor that was beyond the new width into its last column.
+MOVES_CURSOR_IN = "moves the cursor in"
+
+RESIZE_CASES = [
+    # (columns before, after, length of the line, cursor moved left by,
+    #  the terminal answers, the redraw is exact)
+    (60, 45, 100, 0, True, True),
+    (45, 70, 100, 0, True, True),
+    (50, 40, 100, 15, True, True),
+    (40, 75, 100, 10, True, True),
+    (60, 45, 20, 0, True, True),
+    (60, 45, 100, 0, False, False),
+    (45, 70, 100, 0, False, False),
+    # Both ways of keeping the screen put the cursor in the same column:
+    # the answer tells nothing, and the line is drawn from the prompt
+    # line's row as it would be on either count; the wider screen has
+    # the line on fewer rows, so that is the row of the prompt line.
+    (50, 100, 100, 0, True, True),
+    # The cursor was beyond the new width: the terminal leaves it there,
+    # or moves it into the last column (as xterm does).
+    (60, 45, 50, 0, True, True),
+    (60, 45, 50, 0, MOVES_CURSOR_IN, True),
+]
+
+
+def resize_case_name(before, after, length, left, answers, *_):
+    return "%d to %d columns, %d characters, %d left%s" % (
+        before, after, length, left,
+        {True: "", False: ", no answers", MOVES_CURSOR_IN: ", the cursor moved in"}[answers])
+
+
+@pytest.mark.parametrize("before, after, length, left, answers, exact", RESIZE_CASES,
+                         ids=[resize_case_name(*case) for case in RESIZE_CASES])
+def test_resizing_draws_the_line_again(calc, before, after, length, left, answers, exact):
+    """A line being edited, wrapped or not, is drawn again after the width
+    changes, with the cursor where it was in the text. The terminal model
+    keeps its rows: the calculator finds that out by asking where the cursor
+    is; one that gets no answer draws the prompt line again too."""
+    text, value = expression(length)
+    offset = length - left
+    with Screen(calc, 24, before, answers) as t:
+        t.session.enter("7*6")
+        t.session.ready()
+        t.session.type(text, LEFT * left)
+        t.wait_until(lambda: problems_of_line(t, text, offset, before), "before the resize")
+        above = t.rows_above_prompt(after)
+        t.resize(24, after)
+        if answers == MOVES_CURSOR_IN:
+            t.screen.cursor.x = min(t.screen.cursor.x, after - 1)
+        t.wait_until(lambda: problems_after_resize(t, text, offset, after, above, exact),
+                     "after the resize")
+        if not answers:
+            # An answer that comes after the calculator has stopped waiting
+            # for it is not taken as typed.
+            t.answer("\x1b[24;1R")
+        t.session.enter()
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == value, "the line entered gives\n%s" % turn.decode()
+
+
+TEXT = expression(100)[0]
+HOME, END = CTRL["A"], CTRL["E"]
+
+ASKED_CASES = [
+    # (what, typed before the resize, typed and read before the rest
+    #  (from the answer), the rest, the line then, its cursor, exact)
+    ("a key either side", "", None, lambda answer: "3" + answer + "4", TEXT + "34", 102, True),
+    ("keys that fill the reader with the answer", "", None,
+     lambda answer: HOME * (256 - len(answer) - 1) + "9" + answer, "9" + TEXT, 1, True),
+    ("more keys than the reader holds", "", lambda answer: END * 20,
+     lambda answer: HOME * 299 + "9" + answer, "9" + TEXT, 1, False),
+    # What was read before lies past the first piece of the answer: an
+    # R that would end it.
+    ("an answer in two reads", END * 4 + "R" * 6 + "\x7f" * 6, lambda answer: "3" + answer[:-2],
+     lambda answer: answer[-2:], TEXT + "3", 101, True),
+]
+
+
+@pytest.mark.parametrize("ahead, first, rest, line, offset, exact",
+                         [case[1:] for case in ASKED_CASES], ids=[case[0] for case in ASKED_CASES])
+def test_keys_typed_while_the_terminal_is_asked(calc, ahead, first, rest, line, offset, exact):
+    """Keys typed just before the terminal's answer to where its cursor is
+    and just after it are keys of the line, and the answer is not: one either
+    side, as many before it as fill what the reader holds with the answer,
+    and more (in two reads), when the calculator stops waiting and draws the
+    prompt line again too. An answer may come in two reads, the first with
+    no more of it than is there. Shift-F3, whose bytes look like an answer,
+    is a key again once the answer has come."""
+    shift_f3 = "\x1b[1;2R"
+    with Screen(calc, 24, 60) as t:
+        t.session.ready()
+        t.session.type(TEXT)
+        t.wait_until(lambda: problems_of_line(t, TEXT, 100, 60), "before the resize")
+        t.session.type_read(ahead.encode(), settle=True)
+
+        def answer(report):
+            if first:
+                t.session.type_read(first(report).encode())
+            t.session.type(rest(report))
+
+        t.screen.write_process_input = answer
+        above = t.rows_above_prompt(45)
+        t.resize(24, 45)
+        t.wait_until(lambda: problems_after_resize(t, line, offset, 45, above, exact),
+                     "after the resize")
+        t.session.enter(shift_f3)
+        turns = t.session.turns()
+    with Session(calc) as reference:
+        reference.enter(line, LEFT * (len(line) - offset), shift_f3)
+    assert turns == reference.turns(), "the line with Shift-F3"
+
+
+WIDTH_CASES = [
+    # (what, the keys of the line, columns before, after)
+    ("tabs after 3 cells", b"1+2\t" * 12, 60, 45),
+    ("tabs after 1 cell", b"1\t" * 12, 45, 70),
+    # Ctrl-A, typed with Ctrl-V before it.
+    ("control characters", b"1" + b"\x16\x01" * 30, 60, 45),
+    ("bytes that are no character", b"1+" + b"\xe9" * 16, 60, 45),
+    ("U+FFFF", b"1+" + "\uffff".encode() * 12, 60, 45),
+    ("U+10FFFF", b"1+" + "\U0010ffff".encode() * 11, 60, 45),
+    ("double width", b"1" + "\u4e2d".encode() * 50, 60, 44),
+    ("double width", b"1" + "\u4e2d".encode() * 50, 44, 60),
+    ("Latin letters", "2é".encode() * 50, 60, 45),
+    ("combining accents", "2e\u0301".encode() * 50, 60, 45),
+]
+
+
+@pytest.mark.parametrize("keys, before, after", [case[1:] for case in WIDTH_CASES],
+                         ids=["%s, %d to %d columns" % (what, before, after)
+                              for what, _, before, after in WIDTH_CASES])
+def test_resizing_draws_lines_of_wider_and_narrower_characters(calc, keys, before, after):
+    r"""After a resize the line is drawn again as it is drawn at the new width
+    from the start, where the characters of the line do not take a cell each:
+    a tab goes on to a multiple of 8, a control character shows as ^X, a byte
+    that is no character as \U+DCXX, a character that cannot be printed as
+    \U+XXXX (8 cells from U+10000), a double-width one starts the next row
+    where it does not fit, and a combining one takes no cell."""
+    with Screen(calc, 24, after) as t:
+        t.session.ready()
+        t.session.type_read(keys, settle=True)
+        drawn = line_drawn(t)
+    # At the first prompt, with rows to spare under the line: an error of a
+    # row up cannot hide in the scrolling.
+    with Screen(calc, 24, before) as t:
+        t.session.ready()
+        t.session.type_read(keys, settle=True)
+        above = t.rows_above_prompt(after)
+        t.resize(24, after)
+        t.wait_until(lambda: problems_after_resize_as_drawn(t, drawn, above, True),
+                     "after the resize")

@@ -1,0 +1,107 @@
+"""What the terminal shows in tmux, a terminal that wraps its lines again when
+its width changes: after a resize the line being edited is drawn again as
+tmux wraps it, under the prompt line, and nowhere else."""
+
+import os
+import re
+import select
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+
+import pytest
+
+from pty_session import (DEADLINE, PROMPT_TEXT, expression, last_prompt_row, problems_under_prompt,
+                         wrapped)
+
+ROWS = 24
+
+
+class Tmux:
+    """A tmux server of the test's own, with one window, `calc`, ROWS high.
+    What the window shows is looked at again whenever the program in it has
+    written something: tmux copies that output (pipe-pane) into a FIFO."""
+
+    def __init__(self, program, folder):
+        self.command = [program, "-S", os.path.join(folder, "socket"), "-f", os.devnull]
+        self.copied = os.path.join(folder, "output")
+        os.mkfifo(self.copied)
+        # Open for writing here too, so that it never reaches its end: it is
+        # readable exactly when tmux has copied output into it.
+        self.output = os.open(self.copied, os.O_RDWR | os.O_NONBLOCK)
+
+    def run(self, *arguments):
+        return subprocess.run(self.command + list(arguments), check=True, timeout=DEADLINE,
+                              stdout=subprocess.PIPE).stdout.decode()
+
+    def start(self, columns, *command):
+        self.run("new-session", "-d", "-s", "calc", "-x", str(columns), "-y", str(ROWS), *command)
+        self.run("pipe-pane", "-t", "calc", "cat >> %s" % shlex.quote(self.copied))
+
+    def rows(self):
+        shown = self.run("capture-pane", "-p", "-t", "calc").split("\n")[:ROWS]
+        return [row.rstrip() for row in shown]
+
+    def wait_until(self, problems, what):
+        """Looks at the window until `problems()` finds none."""
+        deadline = time.monotonic() + DEADLINE
+        while True:
+            # What was copied before the window is looked at is shown there.
+            try:
+                while os.read(self.output, 65536):
+                    pass
+            except BlockingIOError:
+                pass
+            found = problems()
+            if not found:
+                return
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError("%s: %s; tmux shows:\n%s"
+                                     % (what, "; ".join(found), "\n".join(self.rows())))
+            select.select([self.output], [], [], left)
+
+    def close(self):
+        subprocess.run(self.command + ["kill-server"], timeout=DEADLINE, check=False)
+        os.close(self.output)
+
+
+@pytest.fixture
+def tmux():
+    program = shutil.which("tmux")
+    if not program:
+        pytest.skip("tmux is not installed")
+    with tempfile.TemporaryDirectory() as folder:
+        server = Tmux(program, folder)
+        try:
+            yield server
+        finally:
+            server.close()
+
+
+def problems_of_line_shown(rows, text, columns):
+    """What is wrong with the line `text` as tmux shows it `columns` wide:
+    it must be the rows under the last prompt line, and on no other row."""
+    problems = problems_under_prompt(rows, text, columns)
+    if last_prompt_row(rows) is None:
+        return problems
+    if sum(1 for row in rows if re.fullmatch(r"[12+]+", row)) != len(wrapped(text, columns)):
+        problems.append("rows of the line elsewhere")
+    return problems
+
+
+def test_resizing_in_a_terminal_that_wraps_lines_again(calc, tmux):
+    text, value = expression(100)
+    tmux.start(60, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    for columns in (60, 45, 70, 40):
+        if columns != 60:
+            tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+        tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns),
+                        "at %d columns" % columns)
+    tmux.run("send-keys", "-t", "calc", "Enter")
+    tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
+                    else ["no value"], "the value")
