@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <functional>
 #include <istream>
 #include <ostream>
 
@@ -15,6 +16,6 @@ int main() {
     std::istream in(&input);
     std::ostream out(&output);
     std::ostream err(&errors);
-    const LineSource typed = editorLines(promptLine);
-    return runDialogue(typed ? typed : descriptorLines(in, input), out, err);
+    LineEditor typed(promptLine);
+    return runDialogue(typed ? LineSource(std::ref(typed)) : descriptorLines(in, input), out, err);
 }

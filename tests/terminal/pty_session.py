@@ -21,7 +21,7 @@ PROMPT_TEXT = PROMPT.decode()
 NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
 READ_ERROR = b"infix-calc: standard input could not be read\n"
 UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
-CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPUZ"}
+CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPRTUWYZ\\"}
 CTRL_D = CTRL["D"]
 LOCALE_VARIABLES = ("LANG", "LANGUAGE")
 # One turn of the dialogue: the notice of a long line if any, the listings

@@ -26,7 +26,7 @@ def test_ctrl_d_ends_on_a_row_of_its_own(calc):
         status = send_ctrl_d(s)
         first, last = s.seen.rsplit(PROMPT, 1)
     assert (status, first) == (0, b"\r\n\r\n")
-    assert re.fullmatch(rb"\r?\n(\^D)?\r?\n", last), "after the last prompt: %r" % last
+    assert re.fullmatch(rb"\r*\n\r*\n", last), "after the last prompt: %r" % last
 
 
 def test_ctrl_c_drops_the_line(calc):

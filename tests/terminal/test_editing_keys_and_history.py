@@ -1,13 +1,14 @@
 """Editing a line at the terminal: the keys that move, delete and recall, the
-history of the lines used, and keys shaped like the terminal's report of
-where its cursor is."""
+history of the lines used and its search, and the keys the editor does not
+know, among them keys shaped like the terminal's report of where its cursor
+is."""
 
 import re
 
 import pytest
 
 from pty_session import (CTRL, DOWN, LEFT, NOTICE, PROMPT, RIGHT, UP, Session, infix_tokens,
-                         piped_turns, set_size)
+                         piped_turns, set_size, value_of)
 
 
 def test_up_arrow_recalls_the_last_line(calc):
@@ -55,6 +56,10 @@ KEY_CASES = [
     ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
     ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
     ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
+    ("Ctrl-W", ["12+34", CTRL["W"]], ["12", "+"]),
+    ("Ctrl-W then Ctrl-Y at the start", ["12+34", CTRL["W"], CTRL["A"], CTRL["Y"]], ["3412", "+"]),
+    ("Ctrl-K then Ctrl-Y", ["12+34", LEFT, LEFT, CTRL["K"], "*", CTRL["Y"]], ["12", "+", "*", "34"]),
+    ("Ctrl-T", ["3-12", CTRL["T"]], ["3", "-", "21"]),
     # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
     ("Ctrl-@", ["12", "\x00", " "], ["12"]),
 ] + [
@@ -69,6 +74,10 @@ KEY_CASES = [
 ] + [
     ("word forward " + key_name(key), ["12+34", CTRL["A"], key, "5"], ["125", "+", "34"])
     for key in ["\x1b[1;5C", "\x1b[1;3C", "\x1bOc", "\x1b\x1b[C", "\x1bf"]
+] + [
+    # Ctrl-Delete, Alt-Delete and Alt-D.
+    ("word deleted forward " + key_name(key), ["12+34", CTRL["A"], key], ["+", "34"])
+    for key in ["\x1b[3;5~", "\x1b[3;3~", "\x1bd"]
 ]
 
 
@@ -119,6 +128,77 @@ def test_a_change_of_height_alone_draws_nothing(calc):
     assert sent == b"2", "after the change of height the terminal was sent %r" % sent
 
 
+HISTORY = ("1+2", "3*4", "1-5")
+
+PREFIX_CASES = [
+    # (keys, the value of the line entered), the lines used before being
+    # those of HISTORY.
+    (["1", "\x1bp"], "-4"),
+    (["1", "\x1bp", "\x1bp"], "3"),
+    (["1", "\x1bp", "\x1bp", "\x1bn"], "-4"),
+    (["3", "\x1bp"], "12"),
+]
+
+
+@pytest.mark.parametrize("keys, value", PREFIX_CASES, ids=[key_name("".join(case[0]))
+                                                           for case in PREFIX_CASES])
+def test_esc_p_and_esc_n_recall_the_lines_that_begin_with_what_is_typed(calc, keys, value):
+    """Esc-p goes back to the last line used that begins with what is typed,
+    Esc-n forward again."""
+    with Session(calc) as s:
+        for line in HISTORY:
+            s.enter(line)
+        s.enter(*keys)
+        assert value_of(s.turns()[-1]) == value
+
+
+SEARCH_CASES = [
+    # (what, keys after Ctrl-R, the value of the line entered), the lines
+    # used before being those of HISTORY. A search for 4 finds 3*4, with the
+    # cursor on the 4; one for 2 finds 1+2, on the 2.
+    ("Enter", ["3", "\r"], "12"),
+    ("Home", ["3", "\x1b[H", "2\r"], "92"),
+    ("End", ["2", "\x1bOF", "0\r"], "21"),
+    ("Left", ["4", "\x1b[D", "0\r"], "120"),
+    ("Right", ["2", "\x1b[C", "5\r"], "26"),
+    ("Up", ["4", "\x1b[A", "\r"], "3"),
+    ("Down", ["4", "\x1bOB", "\r"], "-4"),
+    ("Ctrl-Left", ["4", "\x1b[1;5D", "9\r"], "372"),
+    ("Alt-B", ["4", "\x1bb", "9\r"], "372"),
+    ("Ctrl-E", ["2", CTRL["E"], "0\r"], "21"),
+    ("a key the editor does not know", ["3", "\x1b[5~", "\r"], "12"),
+]
+
+
+@pytest.mark.parametrize("keys, value", [case[1:] for case in SEARCH_CASES],
+                         ids=[case[0] for case in SEARCH_CASES])
+def test_a_key_ends_the_search_on_the_line_found_and_acts_there(calc, keys, value):
+    """In a search of the lines used (Ctrl-R), a cursor key, or a key with
+    Alt, ends the search on the line found and then acts on it, as in the
+    shells; Enter enters the line found."""
+    with Session(calc) as s:
+        for line in HISTORY:
+            s.enter(line)
+        s.ready()
+        s.type(CTRL["R"], *keys)
+        s.wait_turns(len(HISTORY) + 1)
+        assert value_of(s.turns()[-1]) == value
+
+
+# Keys that terminals send as escape sequences and that the editor does not
+# know: Insert, Page Up and Page Down, function keys in their xterm, VT220,
+# rxvt and Linux console forms, keys with Shift, and a key with Alt.
+UNKNOWN_KEYS = ["\x1b[2~", "\x1b[5~", "\x1b[6~", "\x1bOP", "\x1b[11~", "\x1b[15~", "\x1b[24~",
+                "\x1b[1;2P", "\x1b[[A", "\x1b[1;2A", "\x1b[5;5~", "\x1b\x1b[5~", "\x1b[200~"]
+
+
+@pytest.mark.parametrize("key", UNKNOWN_KEYS, ids=key_name)
+def test_a_key_the_editor_does_not_know_does_nothing(calc, key):
+    with Session(calc) as s:
+        s.enter("12+3", key, "4")
+        assert infix_tokens(s.turns()[-1]) == ["12", "+", "34"]
+
+
 # --- Keys shaped like the terminal's report of where its cursor is ---------------------------------
 
 def resize_unanswered(session):
@@ -129,20 +209,20 @@ def resize_unanswered(session):
     and drawn the prompt line again. The line typed."""
     text = ("12+" * 34)[:100]
     session.ready()
-    session.type_read(text.encode())
+    # Drawn, so that the resize finds the line on the screen.
+    session.type_read(text.encode(), settle=True)
     prompts = session.text().count(PROMPT)
     set_size(session.fd, 24, 45)
     session.wait_for(lambda: session.text().count(PROMPT) > prompts, "the prompt line drawn again")
     return text
 
 
-def test_a_cursor_report_is_dropped_only_when_one_is_owed(calc):
+def test_keys_shaped_like_a_cursor_report_do_nothing_and_a_late_one_is_dropped(calc):
     """Keys shaped like the terminal's report of where its cursor is
-    (ESC [ row ; column R) are edited as the same keys ending in another
-    letter would be, unless the editor has asked where the cursor is and no
-    answer has come yet. This terminal never answers: the editor asks after
-    a resize, gives up waiting, and the answer that comes late, in two reads,
-    is dropped; after it the same keys are keys again."""
+    (ESC [ row ; column R, as Shift-F3 is sent) are keys the editor does not
+    know, as the same keys ending in another letter are. This terminal never
+    answers: the editor asks after a resize, gives up waiting, and the answer
+    that comes late, in two reads, is dropped; the keys around it are kept."""
     report_keys = "\x1b[24;1R3"
     with Session(calc, columns=60) as s:
         s.enter(report_keys)
@@ -160,12 +240,14 @@ def test_a_cursor_report_is_dropped_only_when_one_is_owed(calc):
     tokens = [infix_tokens(turn) for turn in turns]
     assert {
         "keys like a report": tokens[0],
+        "the same keys ending in S": tokens[1],
         "the line with the late answer": turns[2:3],
         "keys like a report after the late answer": tokens[3],
     } == {
-        "keys like a report": [t.replace("S", "R") for t in tokens[1]],
+        "keys like a report": ["3"],
+        "the same keys ending in S": ["3"],
         "the line with the late answer": piped_turns(calc, [(text + "9999").encode()]),
-        "keys like a report after the late answer": tokens[0],
+        "keys like a report after the late answer": ["3"],
     }
 
 

@@ -1,0 +1,228 @@
+// What the line editor does when the terminal or a signal asks for it: the
+// line drawn as it stands, drawn again after a change of width or a stop,
+// and the program stopped or ended with the terminal as it was found.
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "terminal/editorSession.h"
+
+namespace {
+
+// How long the terminal has to answer where its cursor is.
+constexpr std::chrono::milliseconds answerWait{500};
+
+// Asks the terminal where its cursor is and waits a while for the answer,
+// keeping what is typed meanwhile. The cursor's column, counted from 0, or
+// -1 if no answer came in time; a late answer is dropped when it comes.
+int askCursorColumn(EditorSession& session) {
+    writeToTerminal("\x1b[6n");
+    TypeAhead& ahead = session.ahead;
+    ahead.reportDue = true;
+    const auto deadline = std::chrono::steady_clock::now() + answerWait;
+    while (true) {
+        const int column = takeCursorColumn(ahead);
+        if (column >= 0) {
+            return column;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        std::size_t room = 0;
+        (void)roomFor(ahead, room);
+        pollfd ready{STDIN_FILENO, POLLIN, 0};
+        // A terminal that cannot be read shows up as such at the next read.
+        if (left.count() <= 0 || room == 0 ||
+            (poll(&ready, 1, static_cast<int>(left.count())) > 0 && !readTyped(ahead))) {
+            return -1;
+        }
+    }
+}
+
+// After a change of the terminal's width the line is drawn again from its
+// first row, which the terminal has put where its way of changing width
+// puts it; where the two ways differ, its answer to where the cursor is
+// tells which, and what it tells holds for the rest of the run.
+void resized(EditorSession& session) {
+    EditLine* const editor = session.editor.get();
+    const ScreenSize now = screenSize(editor);
+    if (now.columns == session.screen.columns) {
+        // The height alone: the line stays as it is drawn.
+        session.screen = now;
+        return;
+    }
+    std::string out = "\r";
+    if (drawsRows(session.can)) {
+        const ResizeGuesses guesses = guessesAfterResize(session.drawing, now.columns);
+        if (needsAnswer(guesses) && session.reflow == Reflow::unknown) {
+            const int answer = askCursorColumn(session);
+            session.reflow = reflowFrom(guesses, now.columns, answer, session.reflow);
+        }
+        const Restart restart = restartAfterResize(guesses, session.reflow, now.columns,
+                                                   static_cast<int>(session.prompt.size()));
+        for (int row = 0; row < restart.rowsUp; ++row) {
+            out += session.can.up;
+        }
+        out += session.can.clearToEnd;
+        if (restart.withPrompt) {
+            out += session.prompt;
+            out += "\r\n";
+        }
+    }
+    session.screen = now;
+    session.drawing = Drawing{};
+    writeToTerminal(out);
+    drawEdited(session);
+}
+
+// The program goes on after a stop: whoever had the terminal meanwhile may
+// have changed its modes and written on it. The editor's mode is set again
+// and, since the shell has left the cursor on a row of its own, the prompt
+// line and the line are shown there.
+void continued(EditorSession& session) {
+    EditLine* const editor = session.editor.get();
+    session.modes.takeOrdinary();
+    el_set(editor, EL_PREP_TERM, 0);
+    el_set(editor, EL_PREP_TERM, 1);
+    session.drawing = Drawing{};
+    std::string out(session.prompt);
+    out += "\r\n";
+    writeToTerminal(out);
+    drawEdited(session);
+}
+
+bool came(std::uint64_t signals, int number) {
+    return ((signals >> number) & 1U) != 0;
+}
+
+} // namespace
+
+void writeToTerminal(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        pollfd ready{STDOUT_FILENO, POLLOUT, 0};
+        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&ready, 1, -1) < 0) {
+            return;
+        }
+    }
+}
+
+bool readTyped(TypeAhead& ahead) {
+    std::size_t room = 0;
+    char* const into = roomFor(ahead, room);
+    const ssize_t count = read(STDIN_FILENO, into, room);
+    if (count > 0) {
+        received(ahead, static_cast<std::size_t>(count));
+        return true;
+    }
+    if (count == 0) {
+        // In the editor's mode a terminal reads no end of file (Ctrl-D is
+        // a key): it has hung up.
+        errno = EIO;
+        return false;
+    }
+    return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+ScreenSize screenSize(EditLine* editor) {
+    el_resize(editor);
+    winsize size{};
+    ScreenSize screen;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        screen = {size.ws_row, size.ws_col};
+    }
+    if (screen.columns <= 0) {
+        el_get(editor, EL_GETTC, "co", &screen.columns);
+    }
+    if (screen.columns <= 0) {
+        screen.columns = 80;
+    }
+    return screen;
+}
+
+void drawEdited(EditorSession& session) {
+    const LineInfoW& line = *el_wline(session.editor.get());
+    const std::wstring_view text(line.buffer,
+                                 static_cast<std::size_t>(line.lastchar - line.buffer));
+    std::string out;
+    drawLine(text, static_cast<std::size_t>(line.cursor - line.buffer), session.screen, session.can,
+             session.drawing, out);
+    writeToTerminal(out);
+}
+
+void leaveEdited(EditorSession& session, std::wstring_view line) {
+    std::string out;
+    drawLine(line, line.size(), session.screen, session.can, session.drawing, out);
+    leaveLine(session.can, session.drawing, out);
+    writeToTerminal(out);
+}
+
+void showAgain(EditorSession& session, bool clear) {
+    std::string out;
+    if (clear && !session.can.clearScreen.empty()) {
+        out = session.can.clearScreen;
+    } else {
+        leaveLine(session.can, session.drawing, out);
+    }
+    out += session.prompt;
+    out += "\r\n";
+    session.drawing = Drawing{};
+    session.screen = screenSize(session.editor.get());
+    writeToTerminal(out);
+    drawEdited(session);
+}
+
+void stopProgram(EditorSession& session, bool toGroup) {
+    if (!session.maySuspend) {
+        return;
+    }
+    // What the shell writes comes after the line.
+    std::string out;
+    goToEnd(session.can, session.drawing, out);
+    writeToTerminal(out);
+    EditLine* const editor = session.editor.get();
+    el_set(editor, EL_PREP_TERM, 0);
+    session.modes.restore();
+    session.signals.actAsDefault(SIGTSTP, toGroup);
+    // Continued, or never stopped where job control cannot stop the
+    // program (an orphaned process group): the editor's mode again.
+    session.modes.takeOrdinary();
+    el_set(editor, EL_PREP_TERM, 1);
+}
+
+void endProgram(EditorSession& session, int number) {
+    std::string out;
+    leaveLine(session.can, session.drawing, out);
+    writeToTerminal(out);
+    session.modes.restore();
+    session.signals.actAsDefault(number, false);
+    // Should the signal not have ended it.
+    _exit(128 + number);
+}
+
+void takeSignals(EditorSession& session) {
+    const std::uint64_t signals = session.signals.takeCame();
+    for (const int ending : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        if (came(signals, ending)) {
+            endProgram(session, ending);
+        }
+    }
+    if (came(signals, SIGTSTP)) {
+        stopProgram(session, false);
+    }
+    if (came(signals, SIGCONT)) {
+        continued(session);
+    } else if (came(signals, SIGWINCH)) {
+        resized(session);
+    }
+}

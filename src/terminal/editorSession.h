@@ -1,0 +1,110 @@
+#ifndef INFIX_CALC_TERMINAL_EDITOR_SESSION_H
+#define INFIX_CALC_TERMINAL_EDITOR_SESSION_H
+
+#include <histedit.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "terminal/lineDrawing.h"
+#include "terminal/resizeRedraw.h"
+#include "terminal/signalPipe.h"
+#include "terminal/terminalModes.h"
+#include "terminal/typeAhead.h"
+
+struct EndEditor {
+    void operator()(EditLine* editor) const {
+        el_end(editor);
+    }
+};
+
+struct EndHistory {
+    void operator()(HistoryW* history) const {
+        history_wend(history);
+    }
+};
+
+struct CloseFile {
+    void operator()(std::FILE* file) const {
+        (void)std::fclose(file);
+    }
+};
+
+// Everything the line editor holds while it has the terminal; libedit
+// hands it to the editor's own key functions and character reader as its
+// client data. Released in the reverse order: libedit first, the modes
+// found last but for the signals, so that no signal finds the terminal in
+// the editor's mode with nobody left to put it back.
+struct EditorSession {
+    explicit EditorSession(std::string_view shownPrompt) : prompt(shownPrompt) {}
+
+    std::string_view prompt;
+    SignalPipe signals;
+    TerminalModes modes{0};
+    // Where libedit's own drawing and messages go: the editor draws the
+    // line itself, and a library's text has no place on the screen.
+    std::unique_ptr<std::FILE, CloseFile> discarded;
+    std::unique_ptr<HistoryW, EndHistory> history;
+    std::unique_ptr<EditLine, EndEditor> editor;
+
+    TerminalCapabilities can;
+    ScreenSize screen;
+    Drawing drawing;
+    Reflow reflow = Reflow::unknown;
+    TypeAhead ahead;
+    // Whether Ctrl-Z may stop the program: not if SIGTSTP came ignored.
+    bool maySuspend = false;
+    // Set by Ctrl-C: the line being read is dropped.
+    bool abandoned = false;
+    // Why the terminal could not be read.
+    int readError = 0;
+};
+
+EditorSession& sessionOf(EditLine* editor);
+
+// Reads what the terminal has to give into the bytes typed ahead. False,
+// with errno set, when it cannot be read.
+bool readTyped(TypeAhead& ahead);
+
+// Writes `text` to the terminal now. A terminal that cannot be written is
+// left to show up as one that cannot be read.
+void writeToTerminal(std::string_view text);
+
+// The terminal's size, as it is now.
+ScreenSize screenSize(EditLine* editor);
+
+// Draws the line being edited as it stands.
+void drawEdited(EditorSession& session);
+
+// Draws `line` as entered, and leaves it: the cursor at the start of the
+// row after it.
+void leaveEdited(EditorSession& session, std::wstring_view line);
+
+// Shows the prompt line and under it the line being edited again, after a
+// clear screen if `clear` and the terminal can, else on the row after the
+// line.
+void showAgain(EditorSession& session, bool clear);
+
+// Sees to the signals that came: a change of width, a stop, a continue, an
+// end.
+void takeSignals(EditorSession& session);
+
+// The program stops as the terminal's suspend character would stop it
+// (`toGroup`) or as SIGTSTP stops it, with the terminal in the modes found;
+// where job control cannot stop it nothing happens.
+void stopProgram(EditorSession& session, bool toGroup);
+
+// The program ends by `number`, the terminal left as it was found and the
+// cursor on the row after the line.
+[[noreturn]] void endProgram(EditorSession& session, int number);
+
+// The editor's own key functions, for libedit's EL_ADDFN.
+unsigned char abandonLine(EditLine* editor, int key);
+unsigned char suspend(EditLine* editor, int key);
+unsigned char quit(EditLine* editor, int key);
+unsigned char clearScreen(EditLine* editor, int key);
+
+#endif

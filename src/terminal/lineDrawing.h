@@ -1,0 +1,60 @@
+#ifndef INFIX_CALC_TERMINAL_LINE_DRAWING_H
+#define INFIX_CALC_TERMINAL_LINE_DRAWING_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "terminal/lineLayout.h"
+
+// What the terminal can do, from its entry in the terminal database. The
+// editor uses nothing else: a terminal without a way up or a way to clear
+// what follows the cursor gets the line on one row, scrolled sideways, with
+// nothing but carriage returns, spaces and the line's own text.
+struct TerminalCapabilities {
+    std::string up;          // moves the cursor one row up ("up")
+    std::string clearToEnd;  // clears from the cursor to the end of the screen ("cd")
+    std::string clearScreen; // clears the screen, the cursor at its top ("cl")
+    // Writing the last column of a row moves the cursor on to the next row
+    // ("am"); where it does not, the editor starts each row itself.
+    bool autoMargins = true;
+};
+
+// The size of the terminal's screen, in cells.
+struct ScreenSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+// What the terminal shows of the line being edited, as the editor drew it,
+// its first row the row after the prompt line's.
+struct Drawing {
+    // The line as shown on rows, at shown.columns; on one row, the cells
+    // written in that row.
+    LineLayout shown;
+    // Where the terminal's cursor is.
+    Place cursor;
+    // Shown on one row, scrolled sideways; then the first column shown of
+    // the line laid out on a single row.
+    bool sideways = false;
+    int offset = 0;
+};
+
+// Appends to `out` what takes the terminal from showing `drawing` to
+// showing `line` with the cursor before its character `cursor`, and makes
+// `drawing` say so. Only what changed is written again.
+void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
+              const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// Whether the terminal can show a line on more than one row: it can move
+// the cursor up and clear what follows it.
+bool drawsRows(const TerminalCapabilities& can);
+
+// Appends to `out` what puts the cursor after the end of the line drawn.
+void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// Appends to `out` what leaves the line drawn as it is and puts the cursor
+// at the start of the row after it; the line drawn is then a new, empty one.
+void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+#endif

@@ -1,0 +1,150 @@
+#include "terminal/lineLayout.h"
+
+#include <array>
+#include <cwchar>
+#include <cwctype>
+
+#include "terminal/characterBytes.h"
+
+namespace {
+
+// Puts the cells of one line in order, row after row.
+struct Writer {
+    LineLayout& layout;
+    Place at;
+    // The last cell filled its row, so that `at` is the start of the next.
+    bool wrapped = false;
+    // The character being laid out has no cell yet.
+    bool firstToCome = false;
+
+    void startCharacter() {
+        firstToCome = true;
+    }
+
+    // Where the character begins: at its first cell, or where the next
+    // cell will be if it has none.
+    void endCharacter() {
+        markFirst();
+    }
+
+    void markFirst() {
+        if (firstToCome) {
+            layout.firstCells.push_back(layout.cells.size());
+            firstToCome = false;
+        }
+    }
+
+    void put(std::string_view bytes, int width) {
+        if (at.column > 0 && at.column + width > layout.columns) {
+            // A double-width character that does not fit: a space fills
+            // the row, as terminals do it, and the character goes on.
+            const bool first = firstToCome;
+            firstToCome = false;
+            put(" ", 1);
+            firstToCome = first;
+        }
+        markFirst();
+        layout.cells.push_back({at, width, layout.bytes.size(), bytes.size()});
+        layout.bytes.append(bytes);
+        at.column += width;
+        wrapped = at.column >= layout.columns;
+        if (wrapped) {
+            ++at.row;
+            at.column = 0;
+        }
+    }
+
+    // A mark that combines with the character before it.
+    void combine(std::string_view bytes) {
+        if (layout.cells.empty()) {
+            put(bytes, 0);
+            return;
+        }
+        layout.cells.back().size += bytes.size();
+        layout.bytes.append(bytes);
+    }
+
+    void newline() {
+        if (at.column > 0 || !wrapped) {
+            ++at.row;
+            at.column = 0;
+        }
+        wrapped = false;
+    }
+};
+
+constexpr std::string_view hexDigits = "0123456789ABCDEF";
+
+// \U+XXXX, or \U+XXXXX above the first plane: each character a cell.
+void putCode(Writer& writer, wchar_t character) {
+    writer.put("\\", 1);
+    writer.put("U", 1);
+    writer.put("+", 1);
+    const auto code = static_cast<unsigned long>(character);
+    for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+        writer.put(hexDigits.substr((code >> shift) & 0xF, 1), 1);
+    }
+}
+
+void putCharacter(Writer& writer, wchar_t character) {
+    if (character == L'\t') {
+        do {
+            writer.put(" ", 1);
+        } while (writer.at.column % 8 != 0);
+        return;
+    }
+    if (character == L'\n') {
+        writer.newline();
+        return;
+    }
+    if (character < 0x20 || character == 0x7F) {
+        const char letter = character == 0x7F ? '?' : static_cast<char>(character + 0x40);
+        writer.put("^", 1);
+        writer.put(std::string_view(&letter, 1), 1);
+        return;
+    }
+    const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
+    CharacterBytes bytes{};
+    const std::size_t size = width < 0 ? 0 : encodeCharacter(character, bytes);
+    if (size == 0) {
+        putCode(writer, character);
+    } else if (width == 0) {
+        writer.combine(std::string_view(bytes.data(), size));
+    } else {
+        writer.put(std::string_view(bytes.data(), size), width);
+    }
+}
+
+} // namespace
+
+bool operator==(const Place& a, const Place& b) {
+    return a.row == b.row && a.column == b.column;
+}
+
+bool operator!=(const Place& a, const Place& b) {
+    return !(a == b);
+}
+
+void layOut(std::wstring_view line, int columns, LineLayout& layout) {
+    layout.columns = columns;
+    layout.bytes.clear();
+    layout.cells.clear();
+    layout.firstCells.clear();
+    Writer writer{layout, {}};
+    for (const wchar_t character : line) {
+        writer.startCharacter();
+        putCharacter(writer, character);
+        writer.endCharacter();
+    }
+    layout.firstCells.push_back(layout.cells.size());
+    layout.end = writer.at;
+}
+
+Place placeOf(const LineLayout& layout, std::size_t index) {
+    const std::size_t cell = layout.firstCells[index];
+    return cell == layout.cells.size() ? layout.end : layout.cells[cell].place;
+}
+
+std::string_view bytesOf(const LineLayout& layout, const Cell& cell) {
+    return std::string_view(layout.bytes).substr(cell.offset, cell.size);
+}

@@ -1,0 +1,47 @@
+#ifndef INFIX_CALC_TERMINAL_RESIZE_REDRAW_H
+#define INFIX_CALC_TERMINAL_RESIZE_REDRAW_H
+
+#include "terminal/lineDrawing.h"
+#include "terminal/lineLayout.h"
+
+// When a terminal's width changes, it either keeps its rows as they were,
+// cut at the new width or with blank room at their ends (xterm, the Linux
+// console, pyte), or lays out each line it was sent again at the new width
+// (tmux, VTE, kitty). Which one decides where the line being edited now
+// begins, above the cursor.
+enum class Reflow { unknown, keepsRows, wrapsAgain };
+
+// Where the cursor is on the rows of the line after a change of width to
+// `columns`, by each way. Where the terminal keeps its rows, the cursor
+// stays where it was, or is moved into the last column if that is past it.
+struct ResizeGuesses {
+    Place keptRows;
+    Place wrappedAgain;
+};
+
+ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns);
+
+// Whether the terminal must be asked where its cursor is: the two ways put
+// the line's first row in different places.
+bool needsAnswer(const ResizeGuesses& guesses);
+
+// Which way the terminal went, from its answer to where its cursor is (its
+// column from 0, or -1 for none): the one that the answer fits alone, else
+// what was known before.
+Reflow reflowFrom(const ResizeGuesses& guesses, int columns, int answer, Reflow known);
+
+// How to draw the line again after a change of width: go up `rowsUp` rows
+// from the cursor, clear to the end of the screen, write the prompt line if
+// `withPrompt`, then the line.
+struct Restart {
+    int rowsUp = 0;
+    bool withPrompt = false;
+};
+
+// With the way unknown, the line is drawn again from above where either way
+// puts the prompt line (its `promptWidth` cells wrapped again at the new
+// width, or its one row kept), so that nothing of it is left over.
+Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int columns,
+                           int promptWidth);
+
+#endif
