@@ -55,22 +55,33 @@ void resized(EditorSession& session) {
         return;
     }
     std::string out = "\r";
-    if (drawsRows(session.can)) {
-        const ResizeGuesses guesses = guessesAfterResize(session.drawing, now.columns);
-        if (needsAnswer(guesses) && session.reflow == Reflow::unknown) {
-            const int answer = askCursorColumn(session);
-            session.reflow = reflowFrom(guesses, now.columns, answer, session.reflow);
-        }
-        const Restart restart = restartAfterResize(guesses, session.reflow, now.columns,
-                                                   static_cast<int>(session.prompt.size()));
-        for (int row = 0; row < restart.rowsUp; ++row) {
-            out += session.can.up;
-        }
-        out += session.can.clearToEnd;
-        if (restart.withPrompt) {
-            out += session.prompt;
+    if (!drawsRows(session.can)) {
+        // The line is on one row. Where that row is wider than the screen
+        // is now, the terminal has cut it or wrapped it again, and it has
+        // no way up and none to clear: the line is shown on the next row.
+        if (session.drawing.shown.end.column >= now.columns) {
             out += "\r\n";
+            session.drawing = Drawing{};
         }
+        session.screen = now;
+        writeToTerminal(out);
+        drawEdited(session);
+        return;
+    }
+    const ResizeGuesses guesses = guessesAfterResize(session.drawing, now.columns);
+    if (needsAnswer(guesses) && session.reflow == Reflow::unknown) {
+        const int answer = askCursorColumn(session);
+        session.reflow = reflowFrom(guesses, now.columns, answer, session.reflow);
+    }
+    const Restart restart = restartAfterResize(guesses, session.reflow, now.columns,
+                                               static_cast<int>(session.prompt.size()));
+    for (int row = 0; row < restart.rowsUp; ++row) {
+        out += session.can.up;
+    }
+    clearToEnd(session.can, 0, now.columns, out);
+    if (restart.withPrompt) {
+        out += session.prompt;
+        out += "\r\n";
     }
     session.screen = now;
     session.drawing = Drawing{};

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lines/lineSource.h"
 #include "terminal/lineDrawing.h"
 #include "terminal/resizeRedraw.h"
 #include "terminal/signalPipe.h"
@@ -100,6 +101,10 @@ void stopProgram(EditorSession& session, bool toGroup);
 // The program ends by `number`, the terminal left as it was found and the
 // cursor on the row after the line.
 [[noreturn]] void endProgram(EditorSession& session, int number);
+
+// Puts the line `text` into `buffer`, cut after maxLineLength bytes, and
+// the part used into the history.
+ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer);
 
 // The editor's own key functions, for libedit's EL_ADDFN.
 unsigned char abandonLine(EditLine* editor, int key);

@@ -46,8 +46,9 @@ void moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
 }
 
 // Writes cells of `layout` from `first` on, the cursor at the first one's
-// place; where it is after them.
-Place writeCells(const LineLayout& layout, std::size_t first, Place at,
+// place; where it is after them. `toEnd` says that the cursor is to go to
+// the end of the line next.
+Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toEnd,
                  const TerminalCapabilities& can, std::string& out) {
     for (std::size_t index = first; index < layout.cells.size(); ++index) {
         const Cell& cell = layout.cells[index];
@@ -57,14 +58,24 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at,
         }
         out += bytesOf(layout, cell);
         at.column += cell.width;
-        if (at.column >= layout.columns) {
-            // The cursor is taken to the start of the next row, whether the
-            // terminal has already put it there, holds it at the row's end
-            // until the next character, or keeps it in the last column.
-            out += can.autoMargins ? " \r" : "\r\n";
-            ++at.row;
-            at.column = 0;
+        if (at.column < layout.columns) {
+            continue;
         }
+        if (index + 1 == layout.cells.size() && !toEnd &&
+            (can.magicMargins || !can.autoMargins)) {
+            // The line ends where its last row ends, and the cursor goes
+            // elsewhere: from the start of that row, so that no row is
+            // added below the line (at the bottom, by scrolling the screen).
+            out += '\r';
+            at.column = 0;
+            continue;
+        }
+        // The cursor is taken to the start of the next row, whether the
+        // terminal has already put it there, holds it at the row's end
+        // until the next character, or keeps it in the last column.
+        out += can.autoMargins ? " \r" : "\r\n";
+        ++at.row;
+        at.column = 0;
     }
     return at;
 }
@@ -100,7 +111,7 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         for (int row = drawing.cursor.row; row > 0; --row) {
             out += can.up;
         }
-        out += can.clearToEnd;
+        clearToEnd(can, 0, screen.columns, out);
         drawing = Drawing{};
         drawing.sideways = true;
     }
@@ -144,7 +155,7 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     if (drawing.sideways) {
         // From one row to rows: that row, cleared.
         out += '\r';
-        out += can.clearToEnd;
+        clearToEnd(can, 0, screen.columns, out);
         drawing = Drawing{};
     }
     const LineLayout& old = drawing.shown;
@@ -159,19 +170,34 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     const bool otherWidth = old.columns != next.columns && !old.cells.empty();
     const bool changed =
         same < old.cells.size() || same < next.cells.size() || old.end != next.end || otherWidth;
+    const Place target = placeOf(next, cursor);
     if (changed) {
         const Place from = same < next.cells.size() ? next.cells[same].place : next.end;
         moveTo(drawing.cursor, from, next, can, out);
         // Past the end of what was drawn the screen is blank already.
         if (same < old.cells.size() || old.end != from) {
-            out += can.clearToEnd;
+            clearToEnd(can, from.column, next.columns, out);
         }
-        drawing.cursor = writeCells(next, same, from, can, out);
+        drawing.cursor = writeCells(next, same, from, target == next.end, can, out);
     }
-    const Place target = placeOf(next, cursor);
     moveTo(drawing.cursor, target, next, can, out);
     drawing.shown = std::move(next);
     drawing.cursor = target;
+}
+
+void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out) {
+    if (can.clearToEnd.empty()) {
+        return;
+    }
+    if (column == 0 && columns > 1) {
+        // Not the whole screen, even where the line begins at its top: some
+        // terminals (tmux) move a screen cleared whole into their history.
+        out += ' ';
+        out += can.clearToEnd;
+        out += '\r';
+        return;
+    }
+    out += can.clearToEnd;
 }
 
 bool drawsRows(const TerminalCapabilities& can) {

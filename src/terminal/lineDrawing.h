@@ -18,6 +18,8 @@ struct TerminalCapabilities {
     // Writing the last column of a row moves the cursor on to the next row
     // ("am"); where it does not, the editor starts each row itself.
     bool autoMargins = true;
+    // ... but not before the next character comes, as xterm does it ("xn").
+    bool magicMargins = false;
 };
 
 // The size of the terminal's screen, in cells.
@@ -45,6 +47,10 @@ struct Drawing {
 // `drawing` say so. Only what changed is written again.
 void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
               const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// Appends to `out` what clears the screen from the cursor, in `column` of a
+// row `columns` wide, to its end.
+void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out);
 
 // Whether the terminal can show a line on more than one row: it can move
 // the cursor up and clear what follows it.

@@ -13,7 +13,6 @@
 #include <clocale>
 #include <cstring>
 
-#include "terminal/characterBytes.h"
 #include "terminal/editorSession.h"
 #include "terminal/keyTable.h"
 #include "terminal/lineDrawing.h"
@@ -66,14 +65,19 @@ std::string capability(EditLine* editor, const char* name) {
     return text;
 }
 
+bool flag(EditLine* editor, const char* name) {
+    char* value = nullptr;
+    return el_get(editor, EL_GETTC, name, &value) == 0 && value != nullptr &&
+           std::strcmp(value, "yes") == 0;
+}
+
 TerminalCapabilities capabilitiesOf(EditLine* editor) {
     TerminalCapabilities can;
     can.up = capability(editor, "up");
     can.clearToEnd = capability(editor, "cd");
     can.clearScreen = capability(editor, "cl");
-    char* margins = nullptr;
-    can.autoMargins = el_get(editor, EL_GETTC, "am", &margins) != 0 || margins == nullptr ||
-                      std::strcmp(margins, "yes") == 0;
+    can.autoMargins = flag(editor, "am");
+    can.magicMargins = flag(editor, "xn");
     return can;
 }
 
@@ -156,45 +160,6 @@ int readCharacter(EditLine* editor, wchar_t* character) {
             return -1;
         }
     }
-}
-
-// Puts the line of `text`, up to its newline, into `buffer`, cut after
-// maxLineLength bytes, and the part used into the history.
-ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer) {
-    const std::size_t capacity = buffer.size() - 1;
-    std::array<wchar_t, maxLineLength + 1> used{};
-    std::size_t usedLength = 0;
-    std::size_t size = 0;
-    bool cut = false;
-    for (const wchar_t character : text) {
-        CharacterBytes bytes{};
-        const std::size_t length = encodeCharacter(character, bytes);
-        if (length == 0) {
-            // Neither the line nor the history has a character without
-            // bytes, however many of them the line holds.
-            continue;
-        }
-        const std::size_t kept = std::min(length, capacity - size);
-        std::memcpy(buffer.data() + size, bytes.data(), kept);
-        size += kept;
-        if (kept == length) {
-            used[usedLength++] = character;
-            continue;
-        }
-        // Of a character cut through, the history keeps the bytes used.
-        for (std::size_t byte = 0; byte < kept; ++byte) {
-            used[usedLength++] = escapedByte(static_cast<unsigned char>(bytes[byte]));
-        }
-        cut = true;
-        break;
-    }
-    buffer[size] = '\0';
-    used[usedLength] = L'\0';
-    if (usedLength > 0) {
-        HistEventW event{};
-        history_w(session.history.get(), &event, H_ENTER, used.data());
-    }
-    return cut ? ReadResult::longLine : ReadResult::line;
 }
 
 // The editor reads no configuration file and keeps its history in memory

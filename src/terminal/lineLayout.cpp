@@ -75,13 +75,18 @@ struct Writer {
 
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
 
-// \U+XXXX, or \U+XXXXX above the first plane: each character a cell.
+// \U+ and the code in as many hexadecimal digits as it takes, four at
+// least: each character a cell.
 void putCode(Writer& writer, wchar_t character) {
     writer.put("\\", 1);
     writer.put("U", 1);
     writer.put("+", 1);
     const auto code = static_cast<unsigned long>(character);
-    for (int shift = code > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+    int shift = 12;
+    while (shift < 28 && (code >> (shift + 4)) != 0) {
+        shift += 4;
+    }
+    for (; shift >= 0; shift -= 4) {
         writer.put(hexDigits.substr((code >> shift) & 0xF, 1), 1);
     }
 }

@@ -45,7 +45,8 @@ struct LineLayout {
 // Lays `line` out `columns` wide, as a terminal that moves to the next row
 // after its last column shows it: a tab to the next multiple of 8 columns,
 // a control character as ^ and a letter, a character the locale cannot show
-// (a byte that is no character among them) as \U+ and its hexadecimal code,
+// (a byte that is no character among them) as \U+ and its hexadecimal code
+// (\U+DCE9),
 // a newline as the start of the next row. A double-width character that
 // does not fit at the end of a row begins the next one.
 void layOut(std::wstring_view line, int columns, LineLayout& layout);

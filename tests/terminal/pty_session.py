@@ -42,11 +42,12 @@ POLL_INTERVAL = 0.02
 
 
 def environment(variables):
-    """The environment of the tests with no locale but `variables`."""
+    """The environment of the tests with no locale but `variables`, where
+    a variable given as None is left out."""
     env = {name: value for name, value in os.environ.items()
            if name not in LOCALE_VARIABLES and not name.startswith("LC_")}
-    env.update(TERM="xterm", **variables)
-    return env
+    env.update({"TERM": "xterm", **variables})
+    return {name: value for name, value in env.items() if value is not None}
 
 
 class Session:
@@ -305,19 +306,26 @@ def read_available(descriptor):
     return data
 
 
-def last_prompt_row(rows):
-    """The number of the last row that is the prompt line, or None."""
-    return len(rows) - 1 - rows[::-1].index(PROMPT_TEXT) if PROMPT_TEXT in rows else None
+def last_prompt_row(rows, prompt=None):
+    """The number of the last row of the last prompt line, or None. The
+    prompt line may take several rows (`prompt`, by default the prompt line
+    on one)."""
+    prompt = prompt or [PROMPT_TEXT]
+    for row in range(len(rows) - len(prompt), -1, -1):
+        if rows[row:row + len(prompt)] == prompt:
+            return row + len(prompt) - 1
+    return None
 
 
-def problems_under_prompt(rows, text, columns):
-    """What is wrong with the rows under the last prompt line, which must be
-    `text` wrapped `columns` wide and nothing else."""
-    prompt = last_prompt_row(rows)
-    if prompt is None:
+def problems_under_prompt(rows, text, columns, prompt=None):
+    """What is wrong with the rows under the last prompt line (`prompt`, as
+    for last_prompt_row), which must be `text` wrapped `columns` wide and
+    nothing else."""
+    last = last_prompt_row(rows, prompt)
+    if last is None:
         return ["no prompt line"]
     line = wrapped(text, columns)
-    if rows[prompt + 1:] != line + [""] * (len(rows) - prompt - 1 - len(line)):
+    if rows[last + 1:] != line + [""] * (len(rows) - last - 1 - len(line)):
         return ["the rows under the prompt line are not the line %d wide" % columns]
     return []
 

@@ -13,10 +13,11 @@ class Screen:
     """A pyte screen that infix-calc writes on; it answers the calculator's
     questions (where the cursor is) unless told not to."""
 
-    def __init__(self, calc, rows, columns, answers=True):
+    def __init__(self, calc, rows, columns, answers=True, env=None, child=None):
         self.screen = pyte.Screen(columns, rows)
         stream = pyte.ByteStream(self.screen)
-        self.session = Session(calc, rows=rows, columns=columns, feed=stream.feed)
+        self.session = Session(calc, env=env, rows=rows, columns=columns, feed=stream.feed,
+                               child=child)
         self.screen.write_process_input = self.answer if answers else lambda text: None
 
     def answer(self, text):
@@ -51,10 +52,11 @@ class Screen:
         self.screen.resize(rows, columns)
         set_size(self.session.fd, rows, columns)
 
-    def rows_above_prompt(self, columns):
-        """The rows above the last prompt line, cut to `columns`."""
+    def rows_above_prompt(self, columns, prompt=None):
+        """The rows above the last prompt line (see last_prompt_row), cut to
+        `columns`."""
         rows = self.rows()
-        return [row[:columns].rstrip() for row in rows[:last_prompt_row(rows)]]
+        return [row[:columns].rstrip() for row in rows[:last_prompt_row(rows, prompt)]]
 
     def __enter__(self):
         self.session.__enter__()
@@ -76,13 +78,14 @@ def problems_of_screen(t, top, cursor):
     return problems
 
 
-def problems_of_line(t, text, offset, columns):
+def problems_of_line(t, text, offset, columns, prompt_shown=None):
     """What is wrong with the line being edited: it must be under the last
-    prompt line, wrapped `columns` wide, with the cursor at `offset` in it,
-    and nothing under it."""
+    prompt line (as the terminal shows it, see last_prompt_row), wrapped
+    `columns` wide, with the cursor at `offset` in it, and nothing under
+    it."""
     rows = t.rows()
-    problems = problems_under_prompt(rows, text, columns)
-    prompt = last_prompt_row(rows)
+    problems = problems_under_prompt(rows, text, columns, prompt_shown)
+    prompt = last_prompt_row(rows, prompt_shown)
     if prompt is None:
         return problems
     cursor = (prompt + 1 + offset // columns, offset % columns)
@@ -91,16 +94,16 @@ def problems_of_line(t, text, offset, columns):
     return problems
 
 
-def problems_after_resize(t, text, offset, columns, above, exact):
+def problems_after_resize(t, text, offset, columns, above, exact, prompt_shown=None):
     """What is wrong after a resize: besides the line, above the prompt line
     nothing may go but blank rows and the rows scrolled off the top to make
     room for the line (`above` are the rows that were there, cut to the new
     width), and where the redraw is `exact` the prompt line stays on its row
     unless the screen had to scroll, with the rows above it as they were,
     scrolled as far as it had to."""
-    problems = problems_of_line(t, text, offset, columns)
+    problems = problems_of_line(t, text, offset, columns, prompt_shown)
     rows = t.rows()
-    prompt = last_prompt_row(rows)
+    prompt = last_prompt_row(rows, prompt_shown)
     if problems or prompt is None:
         return problems
     needed = max(len(wrapped(text, columns)), offset // columns + 1)

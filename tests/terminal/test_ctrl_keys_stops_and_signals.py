@@ -3,12 +3,15 @@ continued, and the terminal's modes once the run is over."""
 
 import os
 import re
+import resource
 import signal
 import subprocess
 import termios
 
+import pytest
+
 from pty_session import (CTRL, DEADLINE, PROMPT, UP, Session, read_report, send_ctrl_d,
-                         value_of)
+                         value_of, waits_in_poll)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -174,3 +177,53 @@ def test_sigint_ends_a_piped_run(calc_path):
         run.stdout.read(len(b"\n\n" + PROMPT))
         run.send_signal(signal.SIGINT)
         assert run.wait(timeout=DEADLINE) == -signal.SIGINT
+
+
+def calculator_of(shell):
+    """The calculator that process `shell` started."""
+    path = "/proc/%d/task/%d/children" % (shell, shell)
+    with open(path) as children:
+        return int(children.read().split()[0])
+
+
+ENDINGS = [
+    # (what, sent: a key typed, or a signal sent by another process, status)
+    ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
+    ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP),
+    ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
+    ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT),
+    ("Ctrl-\\", CTRL["\\"], 128 + signal.SIGQUIT),
+]
+
+
+@pytest.mark.parametrize("sent, status", [case[1:] for case in ENDINGS],
+                         ids=[case[0] for case in ENDINGS])
+def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc, sent, status):
+    """A signal that ends the calculator, or Ctrl-\\, ends it alone, with the
+    status of that signal, the terminal in the modes it was found in (here
+    with ECHONL and NOFLSH on) and the cursor on a row of its own: the shell
+    that started it goes on."""
+    kept = termios.ECHONL | termios.NOFLSH | termios.ICANON | termios.ECHO
+
+    def shell(calc, env):
+        modes = termios.tcgetattr(0)
+        modes[3] |= kept
+        termios.tcsetattr(0, termios.TCSANOW, modes)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        os.execve("/bin/sh", ["sh", "-c", '"$0"; echo "went on after $?"', calc], env)
+
+    with Session(calc, child=shell) as s:
+        s.ready()
+        s.type("12+3")
+        s.read_until(re.escape(PROMPT) + rb"\n12\+3$")
+        if isinstance(sent, str):
+            s.type(sent)
+        else:
+            calculator = calculator_of(s.pid)
+            s.poll_until(lambda: waits_in_poll(calculator), "the calculator to wait")
+            os.kill(calculator, sent)
+        s.read_until(rb"\nwent on after %d\n" % status)
+        modes = termios.tcgetattr(s.fd)[3]
+        assert s.exit_status() == 0
+    assert modes & kept == kept
+    assert re.search(rb"\n12\+3(\^\\)?\r*\n", s.seen), s.seen[-100:]

@@ -9,7 +9,7 @@ import pytest
 pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be imported by %s"
                     " (Debian: python3-pyte)" % sys.executable)
 
-from pty_session import CTRL, LEFT, PROMPT_TEXT, Session, expression, value_of  # noqa: E402
+from pty_session import CTRL, LEFT, PROMPT_TEXT, RIGHT, Session, expression, value_of  # noqa: E402
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
                          problems_after_resize_as_drawn, problems_of_line, problems_of_screen)
 
@@ -162,7 +162,7 @@ def test_resizing_draws_lines_of_wider_and_narrower_characters(calc, keys, befor
     from the start, where the characters of the line do not take a cell each:
     a tab goes on to a multiple of 8, a control character shows as ^X, a byte
     that is no character as \U+DCXX, a character that cannot be printed as
-    \U+XXXX (8 cells from U+10000), a double-width one starts the next row
+    \U+XXXX (more digits above U+FFFF), a double-width one starts the next row
     where it does not fit, and a combining one takes no cell."""
     with Screen(calc, 24, after) as t:
         t.session.ready()
@@ -177,3 +177,32 @@ def test_resizing_draws_lines_of_wider_and_narrower_characters(calc, keys, befor
         t.resize(24, after)
         t.wait_until(lambda: problems_after_resize_as_drawn(t, drawn, above, True),
                      "after the resize")
+
+
+NARROW_CASES = [(80, 25), (80, 20), (80, 12), (60, 8)]
+
+
+@pytest.mark.parametrize("wide, narrow", NARROW_CASES,
+                         ids=["%d to %d columns and back" % case for case in NARROW_CASES])
+def test_a_resize_to_a_narrow_screen_and_back_leaves_nothing_over(calc, wide, narrow):
+    """A line of 104 characters with the cursor moved back to its 51st, the
+    screen made narrower than the prompt line and then as wide as before:
+    each time the line is drawn again under the prompt line, which this
+    terminal has cut at the narrow width, with nothing of the line left
+    above it and the rows above it as they were."""
+    text, value = expression(104)
+    shown = [PROMPT_TEXT[:narrow].rstrip()]
+    with Screen(calc, 24, wide) as t:
+        t.session.enter("7*6")
+        t.session.ready()
+        t.session.type(text, CTRL["A"], RIGHT * 50)
+        t.wait_until(lambda: problems_of_line(t, text, 50, wide), "before the resize")
+        for columns in (narrow, wide):
+            # Before the first resize the prompt line is whole.
+            above = t.rows_above_prompt(columns, None if columns == narrow else shown)
+            t.resize(24, columns)
+            t.wait_until(lambda: problems_after_resize(t, text, 50, columns, above, True, shown),
+                         "at %d columns" % columns)
+        t.session.enter()
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == value

@@ -41,8 +41,19 @@ class Tmux:
         self.run("pipe-pane", "-t", "calc", "cat >> %s" % shlex.quote(self.copied))
 
     def rows(self):
-        shown = self.run("capture-pane", "-p", "-t", "calc").split("\n")[:ROWS]
-        return [row.rstrip() for row in shown]
+        """The rows of the window and, above them, those that tmux moved out
+        of it into its history (as it does when the window gets narrower and
+        the lines in it take more rows)."""
+        shown = self.run("capture-pane", "-p", "-t", "calc", "-S", "-").split("\n")
+        return [row.rstrip() for row in shown[:-1]]
+
+    def cursor(self):
+        """The cursor's column and row, the first row being the first of the
+        history."""
+        shown = self.run("display-message", "-p", "-t", "calc",
+                         "#{cursor_x} #{cursor_y} #{history_size}")
+        column, row, history = (int(number) for number in shown.split())
+        return column, history + row
 
     def wait_until(self, problems, what):
         """Looks at the window until `problems()` finds none."""
@@ -81,12 +92,20 @@ def tmux():
             server.close()
 
 
-def problems_of_line_shown(rows, text, columns):
+def problems_of_line_shown(rows, text, columns, cursor=None):
     """What is wrong with the line `text` as tmux shows it `columns` wide:
-    it must be the rows under the last prompt line, and on no other row."""
-    problems = problems_under_prompt(rows, text, columns)
-    if last_prompt_row(rows) is None:
+    it must be the rows under the last prompt line, as tmux wraps that too,
+    and on no other row; if `cursor` is given (where the cursor is and
+    before which character), the cursor must be there."""
+    prompt = wrapped(PROMPT_TEXT, columns)
+    problems = problems_under_prompt(rows, text, columns, prompt)
+    last = last_prompt_row(rows, prompt)
+    if last is None:
         return problems
+    if cursor:
+        (column, row), offset = cursor
+        if (row, column) != (last + 1 + offset // columns, offset % columns):
+            problems.append("the cursor is at row %d, column %d" % (row, column))
     if sum(1 for row in rows if re.fullmatch(r"[12+]+", row)) != len(wrapped(text, columns)):
         problems.append("rows of the line elsewhere")
     return problems
@@ -101,6 +120,29 @@ def test_resizing_in_a_terminal_that_wraps_lines_again(calc, tmux):
         if columns != 60:
             tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
         tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns),
+                        "at %d columns" % columns)
+    tmux.run("send-keys", "-t", "calc", "Enter")
+    tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
+                    else ["no value"], "the value")
+
+
+@pytest.mark.parametrize("narrow", [25, 20, 12])
+def test_a_resize_to_a_narrow_screen_and_back_in_a_terminal_that_wraps_lines_again(
+        calc, tmux, narrow):
+    """A line of 104 characters with the cursor moved back to its 51st, the
+    screen made narrower than the prompt line, which tmux wraps again too,
+    and as wide as before: each time the line is under the prompt line and
+    nowhere else, the cursor where it was in it."""
+    text, value = expression(104)
+    tmux.start(80, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    tmux.run("send-keys", "-t", "calc", "C-a", *["Right"] * 50)
+    for columns in (80, narrow, 80):
+        if columns != 80 or narrow != columns:
+            tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+        tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns,
+                                                       (tmux.cursor(), 50)),
                         "at %d columns" % columns)
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()

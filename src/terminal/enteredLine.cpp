@@ -1,0 +1,46 @@
+// A line as entered at the editor: the bytes typed, and the history.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "terminal/characterBytes.h"
+#include "terminal/editorSession.h"
+
+ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer) {
+    const std::size_t capacity = buffer.size() - 1;
+    std::array<wchar_t, maxLineLength + 1> used{};
+    std::size_t usedLength = 0;
+    std::size_t size = 0;
+    bool cut = false;
+    for (const wchar_t character : text) {
+        CharacterBytes bytes{};
+        const std::size_t length = encodeCharacter(character, bytes);
+        if (length == 0) {
+            // Neither the line nor the history has a character without
+            // bytes, however many of them the line holds.
+            continue;
+        }
+        const std::size_t kept = std::min(length, capacity - size);
+        std::memcpy(buffer.data() + size, bytes.data(), kept);
+        size += kept;
+        if (kept == length) {
+            used[usedLength++] = character;
+            continue;
+        }
+        // Of a character cut through, the history keeps the bytes used.
+        for (std::size_t byte = 0; byte < kept; ++byte) {
+            used[usedLength++] = escapedByte(static_cast<unsigned char>(bytes[byte]));
+        }
+        cut = true;
+        break;
+    }
+    buffer[size] = '\0';
+    used[usedLength] = L'\0';
+    if (usedLength > 0) {
+        HistEventW event{};
+        history_w(session.history.get(), &event, H_ENTER, used.data());
+    }
+    return cut ? ReadResult::longLine : ReadResult::line;
+}
+

@@ -1,0 +1,55 @@
+"""Keys typed, or pasted, while the calculator prints the turns of lines typed
+before: the editor reads them when it reads the next line, each line shown
+once under its own prompt line and nowhere else, and a Ctrl-D among them
+ends the run after the lines before it."""
+
+from pty_session import CTRL_D, PROMPT, Session, piped_output
+
+
+def shown_with_lines(calc, lines):
+    """What the terminal shows when `lines` are typed at the editor one by
+    one, then Ctrl-D: what a pipe gets, with each line under its prompt line
+    as the editor draws it, and the row the editor leaves after the last
+    prompt line."""
+    piped = piped_output(calc, lines)
+    pieces = piped.split(PROMPT + b"\n")
+    assert len(pieces) == len(lines) + 2
+    shown = pieces[0]
+    for line, piece in zip(lines, pieces[1:]):
+        shown += PROMPT + b"\n" + line + b"\n" + piece
+    return shown + PROMPT + b"\n\n"
+
+
+def test_lines_and_ctrl_d_typed_at_once_all_run_and_then_the_run_ends(calc):
+    lines = [b"%d+2" % count for count in range(60)]
+    with Session(calc) as s:
+        s.ready()
+        s.type_bytes(b"".join(line + b"\r" for line in lines) + CTRL_D.encode())
+        status = s.exit_status()
+    assert status == 0
+    assert len(s.turns()) == len(lines)
+
+
+def test_a_pasted_block_shows_each_line_under_its_prompt_and_nowhere_else(calc):
+    lines = [b"%d*(3-1)" % count for count in range(600)]
+    with Session(calc) as s:
+        s.ready()
+        s.type_bytes(b"".join(line + b"\r" for line in lines) + CTRL_D.encode())
+        status = s.exit_status()
+    assert status == 0
+    assert s.text() == shown_with_lines(calc, lines)
+
+
+def test_keys_typed_during_a_turn_wait_for_the_next_line(calc):
+    """Typed while a turn prints, after the line that starts it: shown
+    under the next prompt line, not inside the turn."""
+    with Session(calc) as s:
+        s.ready()
+        s.type_bytes(b"7*6\r" + b"5")
+        s.read_until(PROMPT + b"\n5$")
+        s.type_bytes(b"+1\r")
+        s.wait_turns(2)
+        s.type(CTRL_D)
+        status = s.exit_status()
+    assert status == 0
+    assert s.text() == shown_with_lines(calc, [b"7*6", b"5+1"])

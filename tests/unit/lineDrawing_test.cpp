@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "terminal/lineDrawing.h"
+#include "terminal/lineLayout.h"
+#include "terminalScreen.h"
+#include "terminalTests.h"
+
+namespace {
+
+using LineDrawingTest = Utf8Locale;
+
+// A line being edited at a terminal: the screen model with a prompt line
+// on its first row, and the drawing of the line under it.
+struct Editing {
+    Editing(int rows, int columns, TerminalCapabilities capabilities = TerminalScreen::capabilities())
+        : screen(rows, columns), size{rows, columns}, can(std::move(capabilities)) {
+        std::string problem;
+        screen.write("P\r\n", problem);
+    }
+
+    // Draws `line` with the cursor before character `cursor`; what was sent.
+    std::string draw(const std::wstring& line, std::size_t cursor) {
+        std::string out;
+        drawLine(line, cursor, size, can, drawing, out);
+        send(out);
+        return out;
+    }
+
+    void leave() {
+        std::string out;
+        leaveLine(can, drawing, out);
+        send(out);
+    }
+
+    void send(const std::string& out) {
+        std::string problem;
+        EXPECT_TRUE(screen.write(out, problem)) << problem;
+    }
+
+    // The rows under the prompt line, and the cursor from the first of them.
+    std::vector<std::string> rows() const {
+        return screen.rows(1 - screen.scrolled());
+    }
+    Place cursor() const {
+        return screen.cursor(1 - screen.scrolled());
+    }
+
+    TerminalScreen screen;
+    ScreenSize size;
+    TerminalCapabilities can;
+    Drawing drawing;
+};
+
+struct Step {
+    std::wstring line;
+    std::size_t cursor;
+    std::vector<std::string> rows;
+    Place place;
+};
+
+void expectSteps(Editing& editing, const std::vector<Step>& steps) {
+    for (const auto& [line, cursor, rows, place] : steps) {
+        SCOPED_TRACE(testing::PrintToString(rows));
+        editing.draw(line, cursor);
+        EXPECT_EQ(editing.rows(), rows);
+        EXPECT_EQ(editing.cursor(), place);
+    }
+}
+
+TEST_F(LineDrawingTest, ShowsTheLineOnRowsWithTheCursorInItsPlace) {
+    Editing editing(10, 10);
+    expectSteps(editing, {
+                             {L"12345678901", 11, {"1234567890", "1"}, {1, 1}},
+                             {L"12345678901", 0, {"1234567890", "1"}, {0, 0}},
+                             {L"a12345678901", 1, {"a123456789", "01"}, {0, 1}},
+                             {L"a12345678901", 12, {"a123456789", "01"}, {1, 2}},
+                             // What is left over from a longer line is cleared.
+                             {L"a", 1, {"a"}, {0, 1}},
+                             {L"a\t+", 3, {"a       +"}, {0, 9}},
+                             {L"1234567890", 10, {"1234567890"}, {1, 0}},
+                             {L"", 0, {}, {0, 0}},
+                         });
+}
+
+TEST_F(LineDrawingTest, ShowsDoubleWidthCharactersWhereTheyFit) {
+    // 漢 in UTF-8.
+    const std::string wide = "\xe6\xbc\xa2~";
+    Editing editing(10, 5);
+    expectSteps(editing, {
+                             {L"ab\x6f22" L"cd", 5, {"ab" + wide + "c", "d"}, {1, 1}},
+                             {L"xab\x6f22" L"cd", 1, {"xab" + wide, "cd"}, {0, 1}},
+                             {L"yxab\x6f22" L"cd", 1, {"yxab", wide + "cd"}, {0, 1}},
+                             {L"yxab\x6f22" L"cd", 4, {"yxab", wide + "cd"}, {1, 0}},
+                             {L"xab\x6f22" L"cd", 3, {"xab" + wide, "cd"}, {0, 3}},
+                             {L"\x6f22\x6f22\x6f22", 3, {wide + wide, wide}, {1, 2}},
+                         });
+}
+
+TEST_F(LineDrawingTest, ShowsWhatTheTerminalCannotShowAsCodesAcrossRows) {
+    Editing editing(10, 6);
+    expectSteps(editing, {
+                             {L"1\x01", 2, {"1^A"}, {0, 3}},
+                             {std::wstring(L"12345") + static_cast<wchar_t>(0xDCE9), 6,
+                              {"12345\\", "U+DCE9"}, {2, 0}},
+                             {L"e\x0301+", 3, {"e\xcc\x81+"}, {0, 2}},
+                         });
+}
+
+TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {
+    Editing editing(10, 10);
+    EXPECT_EQ(editing.draw(L"", 0), "");
+    EXPECT_EQ(editing.draw(L"1", 1), "1");
+    EXPECT_EQ(editing.draw(L"12", 2), "2");
+    EXPECT_EQ(editing.draw(L"12", 2), "");
+    // Back over the row, and on again over what it shows.
+    EXPECT_EQ(editing.draw(L"12", 0), "\r");
+    EXPECT_EQ(editing.draw(L"12", 1), "1");
+    // From the first change on, what follows it cleared.
+    EXPECT_EQ(editing.draw(L"1x2", 2), "\x1b[Jx2\r1x");
+}
+
+TEST_F(LineDrawingTest, LeavesTheCursorOnTheRowAfterTheLine) {
+    for (const auto& [line, cursor, after] :
+         {std::tuple<std::wstring, std::size_t, int>{L"123", 0, 1},
+          {L"1234567890", 3, 1},
+          {L"12345678901", 0, 2},
+          {L"", 0, 1}}) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        Editing editing(10, 10);
+        editing.draw(line, cursor);
+        editing.leave();
+        EXPECT_EQ(editing.cursor(), (Place{after, 0}));
+        EXPECT_EQ(editing.drawing.shown.cells.size(), 0U);
+    }
+}
+
+TEST_F(LineDrawingTest, ScrollsTheScreenWhenTheLineGrowsPastItsLastRow) {
+    Editing editing(3, 4);
+    expectSteps(editing, {
+                             {L"123456789", 9, {"1234", "5678", "9"}, {2, 1}},
+                             {L"1x23456789", 2, {"1x23", "4567", "89"}, {0, 2}},
+                             {L"12", 2, {"12"}, {0, 2}},
+                         });
+    EXPECT_EQ(editing.screen.scrolled(), 1);
+}
+
+TEST_F(LineDrawingTest, AddsNoRowUnderALineThatEndsWhereItsLastRowEnds) {
+    Editing editing(3, 4);
+    expectSteps(editing, {
+                             {L"12345678", 0, {"1234", "5678"}, {0, 0}},
+                             {L"12345678", 2, {"1234", "5678"}, {0, 2}},
+                         });
+    EXPECT_EQ(editing.screen.scrolled(), 0);
+    // With the cursor at its end, the row after it is needed.
+    expectSteps(editing, {{L"12345678", 8, {"1234", "5678"}, {2, 0}}});
+    EXPECT_EQ(editing.screen.scrolled(), 1);
+}
+
+TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp) {
+    TerminalCapabilities dumb;
+    Editing editing(10, 10, dumb);
+    const std::wstring line = L"abcdefghijklmnopqrst";
+    expectSteps(editing, {
+                             {L"abc", 3, {"abc"}, {0, 3}},
+                             {line, 20, {"mnopqrst"}, {0, 8}},
+                             {line, 12, {"mnopqrst"}, {0, 0}},
+                             {line, 11, {"hijklmnop"}, {0, 4}},
+                             {line, 0, {"abcdefghi"}, {0, 0}},
+                             {L"ab\x6f22" L"cdefg", 8, {"b\xe6\xbc\xa2~cdefg"}, {0, 8}},
+                             {L"abc", 1, {"abc"}, {0, 1}},
+                         });
+}
+
+TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
+    Editing editing(3, 5);
+    expectSteps(editing, {
+                             {L"1234", 4, {"1234"}, {0, 4}},
+                             {L"123456789012345", 15, {"345"}, {0, 3}},
+                             {L"12", 2, {"12"}, {0, 2}},
+                             {L"1234567", 7, {"12345", "67"}, {1, 2}},
+                         });
+}
+
+// The rows that `line` must show on a screen `columns` wide: its layout,
+// as the terminal shows cells.
+std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
+    LineLayout layout;
+    layOut(line, columns, layout);
+    std::map<int, std::map<int, std::string>> cells;
+    for (const Cell& cell : layout.cells) {
+        cells[cell.place.row][cell.place.column] = std::string(bytesOf(layout, cell));
+        if (cell.width == 2) {
+            cells[cell.place.row][cell.place.column + 1] = "~";
+        }
+    }
+    std::vector<std::string> rows;
+    for (const auto& [row, columnsOfRow] : cells) {
+        rows.resize(static_cast<std::size_t>(row) + 1);
+        for (const auto& [column, text] : columnsOfRow) {
+            std::string& shown = rows[static_cast<std::size_t>(row)];
+            while (static_cast<int>(shown.size()) < column) {
+                shown += ' ';
+            }
+            shown += text;
+        }
+    }
+    for (std::string& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    return rows;
+}
+
+TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {
+    const std::vector<wchar_t> pool = {L'1', L'+', L'\xe9', L'\x6f22', L'\t', L'\x01',
+                                       static_cast<wchar_t>(0xDCE9)};
+    std::mt19937 random(12);
+    for (int round = 0; round < 300; ++round) {
+        const int columns = std::uniform_int_distribution<int>(8, 16)(random);
+        Editing editing(40, columns);
+        std::wstring line;
+        std::size_t cursor = 0;
+        for (int step = 0; step < 25; ++step) {
+            const int what = std::uniform_int_distribution<int>(0, 9)(random);
+            if (what < 5 && line.size() < 14) {
+                line.insert(cursor, 1, pool[random() % pool.size()]);
+                ++cursor;
+            } else if (what < 7 && cursor > 0) {
+                line.erase(--cursor, 1);
+            } else {
+                cursor = random() % (line.size() + 1);
+            }
+            editing.draw(line, cursor);
+            LineLayout layout;
+            layOut(line, columns, layout);
+            ASSERT_EQ(editing.rows(), rowsLaidOut(line, columns))
+                << "round " << round << ", step " << step;
+            ASSERT_EQ(editing.cursor(), placeOf(layout, cursor))
+                << "round " << round << ", step " << step;
+        }
+    }
+}
+
+} // namespace
