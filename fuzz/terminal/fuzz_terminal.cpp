@@ -47,7 +47,7 @@ bool areDroppedSequences(std::string_view bytes) {
 struct Run {
     TypeAhead ahead;
     bool searching = false;
-    std::string typed;    // every byte put into the type-ahead
+    std::string typed;     // every byte put into the type-ahead
     std::size_t taken = 0; // how many of them have been taken
     std::wstring keys;
 
@@ -71,7 +71,8 @@ struct Run {
             CharacterBytes bytes{};
             const std::size_t length = encodeCharacter(key, bytes);
             require(length > 0 && length <= consumed.size() &&
-                        consumed.substr(consumed.size() - length) == std::string_view(bytes.data(), length),
+                        consumed.substr(consumed.size() - length) ==
+                            std::string_view(bytes.data(), length),
                     "a key is the bytes it came from");
             require(areDroppedSequences(consumed.substr(0, consumed.size() - length)),
                     "only whole unknown sequences dropped before a key");
@@ -141,9 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wchar_t character = 0;
     std::size_t reportLength = 0;
     int column = 0;
-    require(left.empty() || decodeCharacter(left, character) == 0 ||
-                (run.ahead.reportDue && cursorReport(left, reportLength, column) == Report::partial),
-            "what is left waits for the rest of a character or of the answer due");
+    require(
+        left.empty() || decodeCharacter(left, character) == 0 ||
+            (run.ahead.reportDue && cursorReport(left, reportLength, column) == Report::partial),
+        "what is left waits for the rest of a character or of the answer due");
 
     const std::wstring& line = run.keys;
     LineLayout layout;

@@ -42,10 +42,12 @@ int askCursorColumn(EditorSession& session) {
     }
 }
 
-// After a change of the terminal's width the line is drawn again from its
-// first row, which the terminal has put where its way of changing width
-// puts it; where the two ways differ, its answer to where the cursor is
-// tells which, and what it tells holds for the rest of the run.
+// After a change of the terminal's width the line is drawn again. Where the
+// terminal's way of changing width is known (its answer to where its cursor
+// is tells which, where the two ways differ, and what it tells holds for the
+// rest of the run), what it shows is known and only what differs from the
+// line at the new width is written again; otherwise the line is drawn again
+// from its first row, or from the prompt line where that row is not known.
 void resized(EditorSession& session) {
     EditLine* const editor = session.editor.get();
     const ScreenSize now = screenSize(editor);
@@ -72,6 +74,14 @@ void resized(EditorSession& session) {
     if (needsAnswer(guesses) && session.reflow == Reflow::unknown) {
         const int answer = askCursorColumn(session);
         session.reflow = reflowFrom(guesses, now.columns, answer, session.reflow);
+    }
+    if (session.reflow != Reflow::unknown && !session.drawing.sideways) {
+        // What the terminal shows is known: only what differs from the line
+        // drawn at the new width is written.
+        session.drawing = shownAfterResize(session.drawing, now.columns, session.reflow);
+        session.screen = now;
+        drawEdited(session);
+        return;
     }
     const Restart restart = restartAfterResize(guesses, session.reflow, now.columns,
                                                static_cast<int>(session.prompt.size()));

@@ -43,4 +43,3 @@ ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBu
     }
     return cut ? ReadResult::longLine : ReadResult::line;
 }
-

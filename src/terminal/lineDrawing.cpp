@@ -61,8 +61,7 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
         if (at.column < layout.columns) {
             continue;
         }
-        if (index + 1 == layout.cells.size() && !toEnd &&
-            (can.magicMargins || !can.autoMargins)) {
+        if (index + 1 == layout.cells.size() && !toEnd && (can.magicMargins || !can.autoMargins)) {
             // The line ends where its last row ends, and the cursor goes
             // elsewhere: from the start of that row, so that no row is
             // added below the line (at the bottom, by scrolling the screen).

@@ -45,6 +45,100 @@ ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns) {
     return guesses;
 }
 
+namespace {
+
+// How far each row up to `last` is written.
+std::vector<int> rowWidths(const LineLayout& shown, int last) {
+    std::vector<int> widths(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
+    for (const Cell& cell : shown.cells) {
+        if (cell.place.row <= last) {
+            int& width = widths[static_cast<std::size_t>(cell.place.row)];
+            width = std::max(width, cell.place.column + cell.width);
+        }
+    }
+    return widths;
+}
+
+// The cells of `drawing` as a terminal lays out each line it was sent again
+// at `columns`: the rows that a line filled run on into one, a row that a
+// newline ended ends it, and a double-width character that does not fit at
+// the end of a row begins the next one.
+Drawing wrappedAgain(const Drawing& drawing, int columns) {
+    const LineLayout& old = drawing.shown;
+    const Place cursor = drawing.cursor;
+    const int lastRow = std::max(old.end.row, cursor.row);
+    const std::vector<int> widths = rowWidths(old, lastRow);
+    Drawing after;
+    after.shown.columns = columns;
+    after.shown.bytes = old.bytes;
+    Place at;
+    int lineRow = 0;     // the old row that the line being laid out again began on
+    bool placed = false; // whether the cursor has its new place
+    std::size_t next = 0;
+    for (int row = 0; row <= lastRow; ++row) {
+        // How far into its line the cursor is, if it is in this one.
+        const int into = (cursor.row - lineRow) * old.columns + cursor.column;
+        for (; next < old.cells.size() && old.cells[next].place.row == row; ++next) {
+            Cell cell = old.cells[next];
+            if (at.column > 0 && at.column + cell.width > columns) {
+                ++at.row;
+                at.column = 0;
+            }
+            const int offset = (row - lineRow) * old.columns + cell.place.column;
+            if (!placed && cursor.row >= lineRow && offset >= into) {
+                after.cursor = at;
+                placed = true;
+            }
+            cell.place = at;
+            after.shown.cells.push_back(cell);
+            at.column += cell.width;
+            if (at.column >= columns) {
+                ++at.row;
+                at.column = 0;
+            }
+        }
+        if (widths[static_cast<std::size_t>(row)] < old.columns && row < lastRow) {
+            // A newline ended the row: its line ends here, and the next one
+            // begins on a row of its own.
+            if (!placed && cursor.row <= row) {
+                after.cursor = at;
+                placed = true;
+            }
+            if (at.column > 0 || widths[static_cast<std::size_t>(row)] == 0) {
+                ++at.row;
+            }
+            at.column = 0;
+            lineRow = row + 1;
+        }
+    }
+    after.shown.end = at;
+    if (!placed) {
+        after.cursor = at;
+    }
+    return after;
+}
+
+} // namespace
+
+Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow) {
+    if (reflow == Reflow::wrapsAgain) {
+        return wrappedAgain(drawing, columns);
+    }
+    // The rows as they were, cut at the new width.
+    Drawing after = drawing;
+    LineLayout& shown = after.shown;
+    shown.columns = columns;
+    std::vector<Cell> kept;
+    for (const Cell& cell : shown.cells) {
+        if (cell.place.column + cell.width <= columns) {
+            kept.push_back(cell);
+        }
+    }
+    shown.cells = std::move(kept);
+    after.cursor.column = std::min(after.cursor.column, columns - 1);
+    return after;
+}
+
 bool needsAnswer(const ResizeGuesses& guesses) {
     return guesses.keptRows.row != guesses.wrappedAgain.row;
 }

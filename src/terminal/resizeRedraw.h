@@ -30,6 +30,13 @@ bool needsAnswer(const ResizeGuesses& guesses);
 // what was known before.
 Reflow reflowFrom(const ResizeGuesses& guesses, int columns, int answer, Reflow known);
 
+// What the terminal shows of a line drawn on rows after its width changed
+// to `columns` in its known way, and where its cursor is, so that drawing
+// the line again writes only what the terminal does not show already
+// (often nothing, where it wrapped the line again). Cells may be left over
+// after the end of what it says: the first change clears them.
+Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow);
+
 // How to draw the line again after a change of width: go up `rowsUp` rows
 // from the cursor, clear to the end of the screen, write the prompt line if
 // `withPrompt`, then the line.

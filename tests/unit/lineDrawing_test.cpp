@@ -17,7 +17,8 @@ using LineDrawingTest = Utf8Locale;
 // A line being edited at a terminal: the screen model with a prompt line
 // on its first row, and the drawing of the line under it.
 struct Editing {
-    Editing(int rows, int columns, TerminalCapabilities capabilities = TerminalScreen::capabilities())
+    Editing(int rows, int columns,
+            TerminalCapabilities capabilities = TerminalScreen::capabilities())
         : screen(rows, columns), size{rows, columns}, can(std::move(capabilities)) {
         std::string problem;
         screen.write("P\r\n", problem);
@@ -92,11 +93,31 @@ TEST_F(LineDrawingTest, ShowsDoubleWidthCharactersWhereTheyFit) {
     const std::string wide = "\xe6\xbc\xa2~";
     Editing editing(10, 5);
     expectSteps(editing, {
-                             {L"ab\x6f22" L"cd", 5, {"ab" + wide + "c", "d"}, {1, 1}},
-                             {L"xab\x6f22" L"cd", 1, {"xab" + wide, "cd"}, {0, 1}},
-                             {L"yxab\x6f22" L"cd", 1, {"yxab", wide + "cd"}, {0, 1}},
-                             {L"yxab\x6f22" L"cd", 4, {"yxab", wide + "cd"}, {1, 0}},
-                             {L"xab\x6f22" L"cd", 3, {"xab" + wide, "cd"}, {0, 3}},
+                             {L"ab\x6f22"
+                              L"cd",
+                              5,
+                              {"ab" + wide + "c", "d"},
+                              {1, 1}},
+                             {L"xab\x6f22"
+                              L"cd",
+                              1,
+                              {"xab" + wide, "cd"},
+                              {0, 1}},
+                             {L"yxab\x6f22"
+                              L"cd",
+                              1,
+                              {"yxab", wide + "cd"},
+                              {0, 1}},
+                             {L"yxab\x6f22"
+                              L"cd",
+                              4,
+                              {"yxab", wide + "cd"},
+                              {1, 0}},
+                             {L"xab\x6f22"
+                              L"cd",
+                              3,
+                              {"xab" + wide, "cd"},
+                              {0, 3}},
                              {L"\x6f22\x6f22\x6f22", 3, {wide + wide, wide}, {1, 2}},
                          });
 }
@@ -105,8 +126,10 @@ TEST_F(LineDrawingTest, ShowsWhatTheTerminalCannotShowAsCodesAcrossRows) {
     Editing editing(10, 6);
     expectSteps(editing, {
                              {L"1\x01", 2, {"1^A"}, {0, 3}},
-                             {std::wstring(L"12345") + static_cast<wchar_t>(0xDCE9), 6,
-                              {"12345\\", "U+DCE9"}, {2, 0}},
+                             {std::wstring(L"12345") + static_cast<wchar_t>(0xDCE9),
+                              6,
+                              {"12345\\", "U+DCE9"},
+                              {2, 0}},
                              {L"e\x0301+", 3, {"e\xcc\x81+"}, {0, 2}},
                          });
 }
@@ -171,7 +194,11 @@ TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp)
                              {line, 12, {"mnopqrst"}, {0, 0}},
                              {line, 11, {"hijklmnop"}, {0, 4}},
                              {line, 0, {"abcdefghi"}, {0, 0}},
-                             {L"ab\x6f22" L"cdefg", 8, {"b\xe6\xbc\xa2~cdefg"}, {0, 8}},
+                             {L"ab\x6f22"
+                              L"cdefg",
+                              8,
+                              {"b\xe6\xbc\xa2~cdefg"},
+                              {0, 8}},
                              {L"abc", 1, {"abc"}, {0, 1}},
                          });
 }
@@ -219,8 +246,8 @@ std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
 }
 
 TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {
-    const std::vector<wchar_t> pool = {L'1', L'+', L'\xe9', L'\x6f22', L'\t', L'\x01',
-                                       static_cast<wchar_t>(0xDCE9)};
+    const std::vector<wchar_t> pool = {
+        L'1', L'+', L'\xe9', L'\x6f22', L'\t', L'\x01', static_cast<wchar_t>(0xDCE9)};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const int columns = std::uniform_int_distribution<int>(8, 16)(random);

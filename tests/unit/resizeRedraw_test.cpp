@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "terminal/lineDrawing.h"
 #include "terminal/resizeRedraw.h"
@@ -36,8 +38,11 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
         {"short", drawn(L"12", 2, 80), 40, {0, 2}, {0, 2}},
         {"empty", Drawing{}, 40, {0, 0}, {0, 0}},
         // A search of the history is a line of its own under the line.
-        {"under a line of its own", drawn(std::wstring(30, L'1') + L"\nbck:1", 36, 20), 10,
-         {2, 5}, {3, 5}},
+        {"under a line of its own",
+         drawn(std::wstring(30, L'1') + L"\nbck:1", 36, 20),
+         10,
+         {2, 5},
+         {3, 5}},
     };
     for (const auto& [what, drawing, columns, kept, wrapped] : cases) {
         SCOPED_TRACE(what);
@@ -103,6 +108,76 @@ TEST(ResizeRedraw, DrawsAgainFromTheRowTheWayPutsTheLineOn) {
         EXPECT_EQ(restart.rowsUp, rowsUp);
         EXPECT_EQ(restart.withPrompt, withPrompt);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Cells as (row, column, bytes) triples, to compare.
+std::vector<std::tuple<int, int, std::string>> cellsOf(const LineLayout& layout) {
+    std::vector<std::tuple<int, int, std::string>> cells;
+    for (const Cell& cell : layout.cells) {
+        cells.emplace_back(cell.place.row, cell.place.column, std::string(bytesOf(layout, cell)));
+    }
+    return cells;
+}
+
+TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatWrapsAgainShows) {
+    const struct {
+        const char* what;
+        std::wstring line;
+        std::size_t cursor;
+        int before;
+        int after;
+    } cases[] = {
+        {"narrower", std::wstring(104, L'1'), 50, 80, 20},
+        {"wider", std::wstring(104, L'1'), 50, 20, 80},
+        {"the cursor at the end", std::wstring(40, L'1'), 40, 20, 7},
+        {"short", L"12+3", 1, 80, 3},
+    };
+    for (const auto& [what, line, cursor, before, after] : cases) {
+        SCOPED_TRACE(what);
+        const Drawing shown =
+            shownAfterResize(drawn(line, cursor, before), after, Reflow::wrapsAgain);
+        LineLayout again;
+        layOut(line, after, again);
+        EXPECT_EQ(cellsOf(shown.shown), cellsOf(again));
+        EXPECT_EQ(shown.cursor, placeOf(again, cursor));
+        EXPECT_EQ(shown.shown.end, again.end);
+    }
+}
+
+TEST_F(ResizeRedrawTest, KnowsWhereAWrappedAgainTerminalPutsWhatTheLineDoesNotLayOutSo) {
+    // The space that ended a row where 漢 did not fit is a character to the
+    // terminal; a newline ends a line.
+    const std::string wide = "\xe6\xbc\xa2";
+    const Drawing shown =
+        shownAfterResize(drawn(L"1\x6f22\x6f22\x6f22", 4, 6), 4, Reflow::wrapsAgain);
+    const std::vector<std::tuple<int, int, std::string>> cells = {
+        {0, 0, "1"}, {0, 1, wide}, {1, 0, wide}, {1, 2, " "}, {2, 0, wide}};
+    EXPECT_EQ(cellsOf(shown.shown), cells);
+    EXPECT_EQ(shown.cursor, (Place{2, 2}));
+
+    const Drawing search = shownAfterResize(drawn(L"12345\nbck:1", 2, 10), 3, Reflow::wrapsAgain);
+    const std::vector<std::tuple<int, int, std::string>> rows = {
+        {0, 0, "1"}, {0, 1, "2"}, {0, 2, "3"}, {1, 0, "4"}, {1, 1, "5"},
+        {2, 0, "b"}, {2, 1, "c"}, {2, 2, "k"}, {3, 0, ":"}, {3, 1, "1"}};
+    EXPECT_EQ(cellsOf(search.shown), rows);
+    EXPECT_EQ(search.cursor, (Place{0, 2}));
+}
+
+TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatKeepsItsRowsShows) {
+    const Drawing shown =
+        shownAfterResize(drawn(std::wstring(14, L'1'), 12, 10), 6, Reflow::keepsRows);
+    const std::vector<std::tuple<int, int, std::string>> cells = {
+        {0, 0, "1"}, {0, 1, "1"}, {0, 2, "1"}, {0, 3, "1"}, {0, 4, "1"},
+        {0, 5, "1"}, {1, 0, "1"}, {1, 1, "1"}, {1, 2, "1"}, {1, 3, "1"}};
+    EXPECT_EQ(cellsOf(shown.shown), cells);
+    EXPECT_EQ(shown.cursor, (Place{1, 2}));
+    // The cursor past the new width is in its last column.
+    EXPECT_EQ(shownAfterResize(drawn(L"1234567", 7, 10), 4, Reflow::keepsRows).cursor,
+              (Place{0, 3}));
 }
 
 } // namespace

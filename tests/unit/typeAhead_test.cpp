@@ -62,10 +62,18 @@ struct KeysCase {
 TEST_F(TypeAheadTest, TakesCharactersAndTheKeysOfTheKeyTableAndDropsOtherSequences) {
     const KeysCase cases[] = {
         {"plain keys", {"12+3"}, L"12+3"},
-        {"a NUL byte and what follows it", {std::string("1\0" "2", 3)}, std::wstring(L"1\0" L"2", 3)},
+        {"a NUL byte and what follows it",
+         {std::string("1\0"
+                      "2",
+                      3)},
+         std::wstring(L"1\0"
+                      L"2",
+                      3)},
         {"a character in two reads", {"2\xc3", "\xa9"}, L"2\xe9"},
         {"a character in three reads", {"\xe2", "\x82", "\xac+"}, L"\x20ac+"},
-        {"a byte that begins no character", {"\xc3+"}, std::wstring{static_cast<wchar_t>(0xDCC3), L'+'}},
+        {"a byte that begins no character",
+         {"\xc3+"},
+         std::wstring{static_cast<wchar_t>(0xDCC3), L'+'}},
         {"known sequences", {"\x1b[D\x1bOH\x1b[1;5C\x1b[3~"}, L"\x1b[D\x1bOH\x1b[1;5C\x1b[3~"},
         {"a known sequence in two reads", {"\x1b[1;", "5D"}, L"\x1b[1;5D"},
         {"a known sequence after Escape", {"\x1b\x1b[D"}, L"\x1b\x1b[D"},
@@ -74,7 +82,11 @@ TEST_F(TypeAheadTest, TakesCharactersAndTheKeysOfTheKeyTableAndDropsOtherSequenc
         {"keys with Shift", {"\x1b[1;2A\x1b[1;2R"}, L""},
         {"an unknown sequence after Escape", {"\x1b\x1b[5~3"}, L"3"},
         {"an unknown sequence in three reads", {"\x1b", "[1", "5~4"}, L"4"},
-        {"Alt and a key", {"\x1b" "b"}, L"\x1b" L"b"},
+        {"Alt and a key",
+         {"\x1b"
+          "b"},
+         L"\x1b"
+         L"b"},
         {"Escape alone, once it has waited", {"\x1b"}, L"\x1b"},
         {"Escape and a control character", {"\x1b\x03"}, L"\x1b\x03"},
         // What could begin a sequence but fills the buffer is keys.
@@ -92,7 +104,11 @@ TEST_F(TypeAheadTest, EndsASearchWithAnEscapeBeforeAKeyThatComesAsASequenceOrWit
     const KeysCase cases[] = {
         {"Left", {"\x1b[D"}, L"\x1b\x1b[D"},
         {"Home", {"\x1bOH"}, L"\x1b\x1bOH"},
-        {"Alt-B", {"\x1b" "b"}, L"\x1b\x1b" L"b"},
+        {"Alt-B",
+         {"\x1b"
+          "b"},
+         L"\x1b\x1b"
+         L"b"},
         {"Alt and a character of two bytes", {"\x1b\xc3\xa9"}, L"\x1b\x1b\xe9"},
         {"Escape alone", {"\x1b"}, L"\x1b"},
         {"an unknown sequence", {"\x1b[5~"}, L""},
@@ -155,16 +171,11 @@ TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
         std::size_t length;
         int column;
     } cases[] = {
-        {"\x1b[24;80R", Report::whole, 8, 79},
-        {"\x1b[1;1Rx", Report::whole, 6, 0},
-        {"\x1b[24;80", Report::partial, 0, 0},
-        {"\x1b[", Report::partial, 0, 0},
-        {"\x1b", Report::partial, 0, 0},
-        {"\x1b[24R", Report::none, 0, 0},
-        {"\x1b[;5R", Report::none, 0, 0},
-        {"\x1b[2;R", Report::none, 0, 0},
-        {"\x1bO1;1R", Report::none, 0, 0},
-        {"x", Report::none, 0, 0},
+        {"\x1b[24;80R", Report::whole, 8, 79}, {"\x1b[1;1Rx", Report::whole, 6, 0},
+        {"\x1b[24;80", Report::partial, 0, 0}, {"\x1b[", Report::partial, 0, 0},
+        {"\x1b", Report::partial, 0, 0},       {"\x1b[24R", Report::none, 0, 0},
+        {"\x1b[;5R", Report::none, 0, 0},      {"\x1b[2;R", Report::none, 0, 0},
+        {"\x1bO1;1R", Report::none, 0, 0},     {"x", Report::none, 0, 0},
     };
     for (const auto& [bytes, report, length, column] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
@@ -197,11 +208,15 @@ TEST(SequenceShape, IsIntroducerParametersIntermediatesAndAFinalByte) {
         {"\x1bO", SequenceShape::incomplete, 0},
         {"\x1b[[", SequenceShape::incomplete, 0},
         {"\x1b\x1b", SequenceShape::incomplete, 0},
-        {"\x1b" "b", SequenceShape::none, 0},
+        {"\x1b"
+         "b",
+         SequenceShape::none, 0},
         {"\x1b\x7f", SequenceShape::none, 0},
         {"\x1b[1\r", SequenceShape::none, 0},
         {"\x1b[\x7f", SequenceShape::none, 0},
-        {"\x1b\x1b" "b", SequenceShape::none, 0},
+        {"\x1b\x1b"
+         "b",
+         SequenceShape::none, 0},
     };
     for (const auto& [bytes, shape, length] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
