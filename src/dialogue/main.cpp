@@ -16,5 +16,6 @@ int main() {
     std::ostream out(&output);
     std::ostream err(&errors);
     const LineSource typed = editorLines(promptLine);
-    return runDialogue(typed ? typed : descriptorLines(in, input), out, err);
+    const OutputError outputError = [&output] { return output.error(); };
+    return runDialogue(typed ? typed : descriptorLines(in, input), out, outputError, err);
 }

@@ -576,7 +576,7 @@ ReadResult takeLine(const EditorState& state, const wchar_t* text, LineBuffer& b
     return cut ? ReadResult::longLine : ReadResult::line;
 }
 
-ReadResult readEditedLine(EditorState& state, LineBuffer& buffer) {
+LineRead readEditedLine(EditorState& state, LineBuffer& buffer) {
     while (true) {
         state.abandoned = false;
         el_resize(state.editor);
@@ -585,21 +585,23 @@ ReadResult readEditedLine(EditorState& state, LineBuffer& buffer) {
         sigprocmask(SIG_BLOCK, &state.watched, &unwatched);
         int count = 0;
         const wchar_t* const text = el_wgets(state.editor, &count);
+        // Why a read failed: libedit leaves errno as the failed read left it.
+        const int error = errno;
         sigprocmask(SIG_SETMASK, &unwatched, nullptr);
         if (state.abandoned) {
             continue;
         }
         if (text != nullptr) {
-            return takeLine(state, text, buffer);
+            return {takeLine(state, text, buffer), 0};
         }
         if (count < 0) {
-            return ReadResult::readError;
+            return {ReadResult::readError, error};
         }
         // ^D on an empty line: the input ends, and what the shell prints
         // next starts on a row of its own.
         writeToTerminal(state, "\n");
         flushTerminal(state);
-        return ReadResult::endOfInput;
+        return {ReadResult::endOfInput, 0};
     }
 }
 

@@ -28,7 +28,7 @@ import time
 SKIPPED = 77
 PROMPT = b"Give me an infix arithmetic expression:"
 NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
-READ_ERROR = b"infix-calc: standard input could not be read\n"
+READ_ERROR = b"infix-calc: standard input could not be read: Input/output error\n"
 UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
 CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPUZ"}
 CTRL_D = CTRL["D"]

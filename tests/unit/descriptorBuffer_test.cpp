@@ -16,9 +16,11 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/outputLine.h"
 #include "descriptor/descriptorBuffer.h"
+#include "descriptor/descriptorLines.h"
 
 namespace {
 
@@ -243,6 +245,7 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
         writeLine(out, std::string(length, 'x'));
         EXPECT_TRUE(out.bad());
         EXPECT_TRUE(buffer.failed());
+        EXPECT_EQ(buffer.error(), EPIPE);
     }
     signal(SIGPIPE, previous);
     close(ends[1]);
@@ -252,6 +255,43 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     std::string line;
     EXPECT_FALSE(std::getline(in, line));
     EXPECT_TRUE(closed.failed());
+    EXPECT_EQ(closed.error(), EBADF);
+}
+
+// The lines of a descriptor: those it gives, then the end of the input, or a
+// read error with the reason of the read that failed.
+TEST(DescriptorLines, EndWithTheInputOrWithTheReasonOfAFailedRead) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe(ends.data()), 0);
+    ASSERT_EQ(write(ends[1], "1+2\n3", 5), 5);
+    close(ends[1]);
+    const int folder = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const struct {
+        const char* what;
+        int descriptor;
+        std::vector<LineRead> expected;
+    } cases[] = {
+        {"a pipe",
+         ends[0],
+         {{ReadResult::line, 0}, {ReadResult::line, 0}, {ReadResult::endOfInput, 0}}},
+        {"a directory", folder, {{ReadResult::readError, EISDIR}}},
+        {"no descriptor", -1, {{ReadResult::readError, EBADF}}},
+    };
+    for (const auto& [what, descriptor, expected] : cases) {
+        SCOPED_TRACE(what);
+        DescriptorBuffer input(descriptor);
+        std::istream in(&input);
+        const LineSource lines = descriptorLines(in, input);
+        LineBuffer line{};
+        for (const LineRead& read : expected) {
+            const LineRead got = lines(line);
+            EXPECT_EQ(got.result, read.result);
+            EXPECT_EQ(got.error, read.error);
+        }
+    }
+    close(ends[0]);
+    close(folder);
 }
 
 } // namespace
