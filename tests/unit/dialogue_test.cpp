@@ -69,12 +69,15 @@ TEST(ReadLine, KeepsANulByteInTheBuffer) {
     EXPECT_EQ(std::string(buffer.data(), 4), std::string("a\0b\0", 4));
 }
 
-// The reasons as the C library's manual gives strerror's messages.
+// The reason of a failure and the line on the error stream that says so,
+// with strerror's message as the C library's manual gives it.
+struct ReasonLine {
+    int error;
+    const char* expected;
+};
+
 TEST(RunDialogue, StopsWithStatus1WhenOutputFailsAndSaysWhy) {
-    const struct {
-        int error;
-        const char* expected;
-    } cases[] = {
+    const ReasonLine cases[] = {
         {ENOSPC, "infix-calc: standard output could not be written: No space left on device\n"},
         {EPIPE, "infix-calc: standard output could not be written: Broken pipe\n"},
         {0, "infix-calc: standard output could not be written\n"},
@@ -91,19 +94,15 @@ TEST(RunDialogue, StopsWithStatus1WhenOutputFailsAndSaysWhy) {
             return LineRead{readLine(in, buffer), 0};
         };
         const int reason = error;
-        EXPECT_EQ(runDialogue(
-                      source, out, [reason] { return reason; }, err),
-                  1);
+        const OutputError outputError = [reason] { return reason; };
+        EXPECT_EQ(runDialogue(source, out, outputError, err), 1);
         EXPECT_EQ(reads, 1);
         EXPECT_EQ(err.str(), expected);
     }
 }
 
 TEST(RunDialogue, StopsWithStatus1WhenInputFailsAndSaysWhy) {
-    const struct {
-        int error;
-        const char* expected;
-    } cases[] = {
+    const ReasonLine cases[] = {
         {EISDIR, "infix-calc: standard input could not be read: Is a directory\n"},
         {EIO, "infix-calc: standard input could not be read: Input/output error\n"},
         {EBADF, "infix-calc: standard input could not be read: Bad file descriptor\n"},
