@@ -122,10 +122,9 @@ bool DescriptorBuffer::writeAll(const char* next, const char* end) {
         const ssize_t count = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
         if (count > 0) {
             next += count;
-        } else if (count == 0) {
-            fail(0);
-        } else if (!mayRetry(descriptor_, errno, POLLOUT)) {
-            fail(errno);
+        } else if (count == 0 || !mayRetry(descriptor_, errno, POLLOUT)) {
+            // A write that takes nothing without an error has no reason.
+            fail(count == 0 ? 0 : errno);
         }
     }
     return !failed_;

@@ -39,8 +39,9 @@ private:
     bool writeOut();
     // Writes the text from `next` to `end`, all of it unless the descriptor fails.
     bool writeAll(const char* next, const char* end);
-    // Reads and writes no more, for the reason `error`.
-    void fail(int error);
+    // Reads and writes no more, for the reason `error`. Cold and out of line:
+    // kept out of the path that every line takes.
+    [[gnu::cold, gnu::noinline]] void fail(int error);
 
     int descriptor_;
     bool failed_ = false;
