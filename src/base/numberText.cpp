@@ -10,8 +10,46 @@
 
 namespace {
 
-// Wide enough for a 53-bit mantissa times 10^10.
-__extension__ using Wide = unsigned __int128;
+#ifdef __SIZEOF_INT128__
+
+// mantissa * power / 2^shift rounded to the nearest integer, half to even as
+// printf rounds, for a mantissa below 2^53, a power below 2^34 (10^10 at the
+// most) and a shift from 33 to 66. The product is exact in one 128-bit integer.
+std::uint64_t roundedQuotient(std::uint64_t mantissa, std::uint64_t power, int shift) {
+    __extension__ using Wide = unsigned __int128;
+    const Wide scaled = static_cast<Wide>(mantissa) * power;
+    const Wide unit = static_cast<Wide>(1) << shift;
+    auto quotient = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide rest = scaled & (unit - 1);
+    const Wide half = unit >> 1;
+    if (rest > half || (rest == half && (quotient & 1) != 0)) {
+        ++quotient;
+    }
+    return quotient;
+}
+
+#else
+
+// The same where there is no 128-bit integer (32-bit targets): the product,
+// below 2^87, is taken in two parts that each fit in 64 bits, its bits from
+// 32 up and its low 32 bits, and the shift, above 32, splits the first.
+std::uint64_t roundedQuotient(std::uint64_t mantissa, std::uint64_t power, int shift) {
+    constexpr std::uint64_t low32 = 0xffffffff;
+    const std::uint64_t lowProduct = (mantissa & low32) * (power & low32);
+    const std::uint64_t high =
+        (mantissa >> 32) * power + (mantissa & low32) * (power >> 32) + (lowProduct >> 32);
+    const std::uint64_t low = lowProduct & low32;
+    const int highShift = shift - 32;
+    auto quotient = high >> highShift;
+    const std::uint64_t rest = high & ((std::uint64_t{1} << highShift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (highShift - 1);
+    if (rest > half || (rest == half && (low != 0 || (quotient & 1) != 0))) {
+        ++quotient;
+    }
+    return quotient;
+}
+
+#endif
 
 // %.6g of a value whose magnitude lies roughly between 1e-4 and 1e6, done
 // exactly with integers: the fixed-point form with as many decimals as leave
@@ -40,15 +78,8 @@ char* formatFixed(double value, char* out) {
         if (decimals < 0 || decimals > 10) {
             return nullptr;
         }
-        const Wide scaled =
-            static_cast<Wide>(mantissa) * powersOfTen[static_cast<std::size_t>(decimals)];
-        const Wide unit = static_cast<Wide>(1) << shift;
-        auto rounded = static_cast<std::uint64_t>(scaled >> shift);
-        const Wide rest = scaled & (unit - 1);
-        const Wide half = unit >> 1;
-        if (rest > half || (rest == half && (rounded & 1) != 0)) {
-            ++rounded;
-        }
+        const std::uint64_t rounded =
+            roundedQuotient(mantissa, powersOfTen[static_cast<std::size_t>(decimals)], shift);
         if (rounded >= 1000000) {
             ++exponent;
             continue;

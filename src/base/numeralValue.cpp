@@ -1,5 +1,6 @@
 #include "base/numeralValue.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +11,16 @@
 
 #include "base/powersOfTen.h"
 
-namespace {
-
 // Most numerals have few digits. Up to 15 digits are an integer that a double
 // holds exactly, and so is every power of ten up to 10^22: one IEEE division
-// then gives the correctly rounded value.
+// then gives the correctly rounded value. That holds where doubles are divided
+// in double precision; x87 arithmetic (32-bit x86 without SSE2) divides in
+// extended precision and rounds twice, which misses the nearest double for
+// some numerals, so there every numeral takes the general conversion.
+#if FLT_EVAL_METHOD == 0
+
+namespace {
+
 bool readShortNumeral(std::string_view numeral, double& value) {
     if (numeral.size() > 16) {
         return false;
@@ -43,11 +49,15 @@ bool readShortNumeral(std::string_view numeral, double& value) {
 
 } // namespace
 
+#endif
+
 double numeralValue(std::string_view numeral) {
     double value = 0.0;
+#if FLT_EVAL_METHOD == 0
     if (readShortNumeral(numeral, value)) {
         return value;
     }
+#endif
 #ifdef __cpp_lib_to_chars
     const char* first = numeral.data();
     const char* last = first + numeral.size();

@@ -39,12 +39,15 @@ template <typename... Pieces> void writeLine(std::ostream& out, const Pieces&...
     bool written = true;
     if (length <= capacity) {
         std::array<char, capacity> line;
-        char* cursor = line.data();
-        [[maybe_unused]] const auto append = [&cursor](std::string_view piece) {
-            std::memcpy(cursor, piece.data(), piece.size());
-            cursor += piece.size();
+        // The place to copy to goes from piece to piece by value, so that the
+        // compiler sees how much of the line is left there: built with
+        // _FORTIFY_SOURCE, a copy that would overrun the line is caught.
+        [[maybe_unused]] const auto append = [](char* at, std::string_view piece) {
+            std::memcpy(at, piece.data(), piece.size());
+            return at + piece.size();
         };
-        (append(view(pieces)), ...);
+        char* cursor = line.data();
+        ((cursor = append(cursor, view(pieces))), ...);
         *cursor = '\n';
         const auto size = static_cast<std::streamsize>(length);
         written = sink->sputn(line.data(), size) == size;

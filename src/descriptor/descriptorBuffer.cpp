@@ -10,8 +10,9 @@
 namespace {
 
 // Whether a call that failed with `error` may be made again, after waiting
-// for the descriptor to be ready for `events` where it is non-blocking. Cold:
-// kept out of the path that every line takes.
+// for the descriptor to be ready for `events` where it is non-blocking; if
+// not, errno says why (`error`, or why the wait failed). Cold: kept out of
+// the path that every line takes.
 [[gnu::cold]] bool mayRetry(int descriptor, int error, short events) {
     if (error == EINTR) {
         return true;
@@ -42,6 +43,15 @@ bool DescriptorBuffer::failed() const {
     return failed_;
 }
 
+int DescriptorBuffer::error() const {
+    return error_;
+}
+
+void DescriptorBuffer::fail(int error) {
+    failed_ = true;
+    error_ = error;
+}
+
 DescriptorBuffer::int_type DescriptorBuffer::underflow() {
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
@@ -55,7 +65,9 @@ DescriptorBuffer::int_type DescriptorBuffer::underflow() {
         if (count == 0) {
             break;
         }
-        failed_ = !mayRetry(descriptor_, errno, POLLIN);
+        if (!mayRetry(descriptor_, errno, POLLIN)) {
+            fail(errno);
+        }
     }
     return traits_type::eof();
 }
@@ -81,8 +93,8 @@ std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize count
             return count;
         }
         const char* const rest = text + (written > 0 ? written : 0);
-        if (written < 0) {
-            failed_ = !mayRetry(descriptor_, errno, POLLOUT);
+        if (written < 0 && !mayRetry(descriptor_, errno, POLLOUT)) {
+            fail(errno);
         }
         return writeAll(rest, text + count) ? count : 0;
     }
@@ -110,8 +122,9 @@ bool DescriptorBuffer::writeAll(const char* next, const char* end) {
         const ssize_t count = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
         if (count > 0) {
             next += count;
-        } else {
-            failed_ = count == 0 || !mayRetry(descriptor_, errno, POLLOUT);
+        } else if (count == 0 || !mayRetry(descriptor_, errno, POLLOUT)) {
+            // A write that takes nothing without an error has no reason.
+            fail(count == 0 ? 0 : errno);
         }
     }
     return !failed_;

@@ -12,8 +12,8 @@
 // can answer short of an error: an interrupted call is made again, a short
 // write is followed by the rest, and a descriptor left non-blocking by the
 // parent is waited for with poll(2). A failed read looks like the end of the
-// input to the stream; failed() tells the two apart. After a failure the
-// buffer reads and writes nothing more.
+// input to the stream; failed() tells the two apart, and error() says why.
+// After a failure the buffer reads and writes nothing more.
 class DescriptorBuffer : public std::streambuf {
 public:
     explicit DescriptorBuffer(int descriptor);
@@ -24,6 +24,9 @@ public:
     ~DescriptorBuffer() override;
 
     [[nodiscard]] bool failed() const;
+    // The errno value of the call that failed: 0 before a failure, and after
+    // a write that took nothing without an error.
+    [[nodiscard]] int error() const;
 
 protected:
     int_type underflow() override;
@@ -36,9 +39,13 @@ private:
     bool writeOut();
     // Writes the text from `next` to `end`, all of it unless the descriptor fails.
     bool writeAll(const char* next, const char* end);
+    // Reads and writes no more, for the reason `error`. Cold and out of line:
+    // kept out of the path that every line takes.
+    [[gnu::cold, gnu::noinline]] void fail(int error);
 
     int descriptor_;
     bool failed_ = false;
+    int error_ = 0;
     // Room for the longest line the dialogue prints; a longer one is written
     // in more than one piece.
     std::array<char, 1024> output_{};

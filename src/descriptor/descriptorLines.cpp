@@ -6,6 +6,9 @@ LineSource descriptorLines(std::istream& in, const DescriptorBuffer& input) {
     return [&in, &input](LineBuffer& buffer) {
         const ReadResult result = readLine(in, buffer);
         // The stream sees a failed read as the end of its input.
-        return result == ReadResult::endOfInput && input.failed() ? ReadResult::readError : result;
+        if (result == ReadResult::endOfInput && input.failed()) {
+            return LineRead{ReadResult::readError, input.error()};
+        }
+        return LineRead{result, 0};
     };
 }

@@ -7,7 +7,8 @@
 #include "lines/lineSource.h"
 
 // The lines that `in` reads from `input`, each read by readLine. A read that
-// fails is a read error, never an end of input.
+// fails is a read error, never an end of input, with the reason the
+// descriptor gave.
 LineSource descriptorLines(std::istream& in, const DescriptorBuffer& input);
 
 #endif

@@ -1,5 +1,6 @@
 #include "dialogue/dialogue.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "base/numberText.h"
@@ -51,25 +52,36 @@ void writeLongLineNotice(std::ostream& out) {
               " are used.");
 }
 
-int outputFailed(std::ostream& err) {
-    writeLine(err, "infix-calc: standard output could not be written");
+// Says in one line on `err` what failed and, unless `error` is 0, the
+// system's reason; the exit status of a failure.
+int failure(std::ostream& err, std::string_view what, int error) {
+    if (error == 0) {
+        writeLine(err, "infix-calc: ", what);
+    } else {
+        writeLine(err, "infix-calc: ", what, ": ", std::strerror(error));
+    }
     return 1;
+}
+
+int outputFailed(std::ostream& err, const OutputError& outputError) {
+    return failure(err, "standard output could not be written", outputError());
 }
 
 } // namespace
 
-int runDialogue(const LineSource& source, std::ostream& out, std::ostream& err) {
+int runDialogue(const LineSource& source, std::ostream& out, const OutputError& outputError,
+                std::ostream& err) {
     LineBuffer line{};
     while (true) {
         writeLine(out);
         writeLine(out);
         writeLine(out, promptLine);
-        switch (source(line)) {
+        const LineRead read = source(line);
+        switch (read.result) {
         case ReadResult::endOfInput:
-            return out ? 0 : outputFailed(err);
+            return out ? 0 : outputFailed(err, outputError);
         case ReadResult::readError:
-            writeLine(err, "infix-calc: standard input could not be read");
-            return 1;
+            return failure(err, "standard input could not be read", read.error);
         case ReadResult::longLine:
             writeLongLineNotice(out);
             break;
@@ -78,11 +90,12 @@ int runDialogue(const LineSource& source, std::ostream& out, std::ostream& err) 
         }
         processLine(line.data(), out);
         if (!out) {
-            return outputFailed(err);
+            return outputFailed(err, outputError);
         }
     }
 }
 
 int runDialogue(std::istream& in, std::ostream& out, std::ostream& err) {
-    return runDialogue(streamLines(in), out, err);
+    return runDialogue(
+        streamLines(in), out, [] { return 0; }, err);
 }

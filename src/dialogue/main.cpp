@@ -17,5 +17,7 @@ int main() {
     std::ostream out(&output);
     std::ostream err(&errors);
     LineEditor typed(promptLine);
-    return runDialogue(typed ? LineSource(std::ref(typed)) : descriptorLines(in, input), out, err);
+    const OutputError outputError = [&output] { return output.error(); };
+    return runDialogue(typed ? LineSource(std::ref(typed)) : descriptorLines(in, input), out,
+                       outputError, err);
 }

@@ -19,8 +19,15 @@ enum class ReadResult {
     readError,  // the input could not be read
 };
 
+// How the read of one line went and, for a read error, why: the errno value
+// of the call that failed, or 0 where nothing says.
+struct LineRead {
+    ReadResult result;
+    int error;
+};
+
 // Where the dialogue gets its lines from: fills the buffer with one line
 // (NUL-terminated) and says how the read went.
-using LineSource = std::function<ReadResult(LineBuffer&)>;
+using LineSource = std::function<LineRead(LineBuffer&)>;
 
 #endif

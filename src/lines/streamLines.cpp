@@ -21,5 +21,5 @@ ReadResult readLine(std::istream& in, LineBuffer& buffer) {
 }
 
 LineSource streamLines(std::istream& in) {
-    return [&in](LineBuffer& buffer) { return readLine(in, buffer); };
+    return [&in](LineBuffer& buffer) { return LineRead{readLine(in, buffer), 0}; };
 }

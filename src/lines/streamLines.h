@@ -10,7 +10,8 @@
 // away, so that memory stays bounded however long the line is.
 ReadResult readLine(std::istream& in, LineBuffer& buffer);
 
-// The lines of `in`, each read by readLine.
+// The lines of `in`, each read by readLine. A stream says nothing of why it
+// could not be read: its read errors come without a reason (0).
 LineSource streamLines(std::istream& in);
 
 #endif

@@ -212,7 +212,7 @@ bool startEditor(EditorSession& session) {
     return true;
 }
 
-ReadResult readEditedLine(EditorSession& session, LineBuffer& buffer) {
+LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
     EditLine* const editor = session.editor.get();
     while (true) {
         session.abandoned = false;
@@ -221,8 +221,7 @@ ReadResult readEditedLine(EditorSession& session, LineBuffer& buffer) {
         int count = 0;
         const wchar_t* const text = el_wgets(editor, &count);
         if (text == nullptr && count < 0) {
-            errno = session.readError;
-            return ReadResult::readError;
+            return {ReadResult::readError, session.readError};
         }
         std::wstring_view line;
         if (text != nullptr) {
@@ -235,9 +234,9 @@ ReadResult readEditedLine(EditorSession& session, LineBuffer& buffer) {
         }
         if (text == nullptr) {
             // Ctrl-D on an empty line: the input ends.
-            return ReadResult::endOfInput;
+            return {ReadResult::endOfInput, 0};
         }
-        return takeLine(session, line, buffer);
+        return {takeLine(session, line, buffer), 0};
     }
 }
 
@@ -264,7 +263,7 @@ LineEditor::LineEditor(std::string_view prompt) {
     session_ = std::move(session);
 }
 
-ReadResult LineEditor::operator()(LineBuffer& buffer) {
+LineRead LineEditor::operator()(LineBuffer& buffer) {
     return readEditedLine(*session_, buffer);
 }
 
@@ -274,8 +273,8 @@ struct EditorSession {};
 
 LineEditor::LineEditor(std::string_view /*prompt*/) {}
 
-ReadResult LineEditor::operator()(LineBuffer& /*buffer*/) {
-    return ReadResult::endOfInput;
+LineRead LineEditor::operator()(LineBuffer& /*buffer*/) {
+    return {ReadResult::endOfInput, 0};
 }
 
 #endif

@@ -47,7 +47,7 @@ public:
     explicit operator bool() const;
 
     // Reads one line into `buffer`.
-    ReadResult operator()(LineBuffer& buffer);
+    LineRead operator()(LineBuffer& buffer);
 
 private:
     std::unique_ptr<EditorSession> session_;

@@ -24,6 +24,10 @@ MISSING_OPERATOR = "Missing operator(s). Not a valid postfix expression."
 # a minute; a calculator that hangs fails its case instead of the whole test.
 TIMEOUT = 120
 LONG_NOTICE = "The input line is longer than 119 characters: only the first 119 are used."
+# The lines on standard error: what failed, and the C library's message for
+# the reason (strerror).
+READ_ERROR = "infix-calc: standard input could not be read: %s\n"
+WRITE_ERROR = "infix-calc: standard output could not be written: %s\n"
 
 # The two transcripts of a turn that are spelled out line by line.
 EMPTY_LINE_TURN = """
@@ -331,7 +335,7 @@ def main():
         result = run(command, stdin, stdout=full)
     check("output to /dev/full (status)", result.returncode, 1, failures)
     check("output to /dev/full (stderr)", result.stderr.decode(),
-          "infix-calc: standard output could not be written\n", failures)
+          WRITE_ERROR % "No space left on device", failures)
 
     # So does a pipe that its reader has closed, once SIGPIPE is ignored.
     with given_file(b"1+1\n" * 1000) as stdin:
@@ -343,8 +347,7 @@ def main():
         err = process.stderr.read()
         process.wait(timeout=TIMEOUT)
     check("closed pipe (status)", process.returncode, 1, failures)
-    check("closed pipe (stderr)", err.decode(),
-          "infix-calc: standard output could not be written\n", failures)
+    check("closed pipe (stderr)", err.decode(), WRITE_ERROR % "Broken pipe", failures)
 
     # Descriptors that a parent left non-blocking (as event loops do) are
     # waited for: a slow reader and a slow writer get every turn.
@@ -361,13 +364,13 @@ def main():
     check("input is a directory (stdout)", result.stdout.decode(), PROMPT, failures)
     check("input is a directory (status)", result.returncode, 1, failures)
     check("input is a directory (stderr)", result.stderr.decode(),
-          "infix-calc: standard input could not be read\n", failures)
+          READ_ERROR % "Is a directory", failures)
 
     result = run(command, subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
     check("input closed (stdout)", result.stdout.decode(), PROMPT, failures)
     check("input closed (status)", result.returncode, 1, failures)
     check("input closed (stderr)", result.stderr.decode(),
-          "infix-calc: standard input could not be read\n", failures)
+          READ_ERROR % "Bad file descriptor", failures)
 
     for failure in failures:
         print("FAIL", failure[:2000])

@@ -19,7 +19,7 @@ import time
 PROMPT = b"Give me an infix arithmetic expression:"
 PROMPT_TEXT = PROMPT.decode()
 NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
-READ_ERROR = b"infix-calc: standard input could not be read\n"
+READ_ERROR = b"infix-calc: standard input could not be read: Input/output error\n"
 UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
 CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPRTUWYZ\\"}
 CTRL_D = CTRL["D"]

@@ -1,24 +1,30 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/outputLine.h"
 #include "descriptor/descriptorBuffer.h"
+#include "descriptor/descriptorLines.h"
 
 namespace {
 
@@ -70,7 +76,8 @@ std::string readAll(int descriptor) {
         } else if (count == 0 || errno == EIO) {
             return text; // EIO: the far side of a terminal has closed
         } else if (errno == EAGAIN) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pollfd ready{descriptor, POLLIN, 0};
+            poll(&ready, 1, -1);
         } else if (errno != EINTR) {
             return text + "<read failed>";
         }
@@ -85,14 +92,67 @@ std::string manyLines() {
     return text;
 }
 
-// Writes `text` line by line to `writeEnd` while a slow reader drains
-// `readEnd`, and returns what arrived; closes both.
+// The calling thread's id, as /proc names it.
+pid_t threadId() {
+    return static_cast<pid_t>(syscall(SYS_gettid));
+}
+
+// Waits until `thread` of this process sleeps in the kernel, as a thread does
+// that writes to a full pipe or reads an empty one, and in these tests does
+// nowhere else. /proc is read with plain system calls: a memory allocation
+// could wait for a lock that `thread` holds.
+void waitUntilAsleep(pid_t thread) {
+    std::array<char, 64> path{};
+    std::snprintf(path.data(), path.size(), "/proc/self/task/%d/stat", static_cast<int>(thread));
+    while (true) {
+        std::array<char, 1024> stat{};
+        const int file = open(path.data(), O_RDONLY);
+        const ssize_t size = file < 0 ? -1 : read(file, stat.data(), stat.size() - 1);
+        close(file);
+        ASSERT_GT(size, 0) << path.data();
+        // The state follows the thread's name, which stands in parentheses
+        // and may hold parentheses itself.
+        const char* const nameEnd = std::strrchr(stat.data(), ')');
+        ASSERT_NE(nameEnd, nullptr);
+        if (nameEnd[1] == ' ' && nameEnd[2] == 'S') {
+            return;
+        }
+        sched_yield();
+    }
+}
+
+// Writes to the pipe or terminal behind `descriptor` until it takes no more,
+// and returns what it took.
+std::string fillUp(int descriptor) {
+    const int flags = fcntl(descriptor, F_GETFL);
+    fcntl(descriptor, F_SETFL, flags | O_NONBLOCK);
+    std::string taken;
+    const std::string filler(512, '#');
+    while (true) {
+        const ssize_t count = write(descriptor, filler.data(), filler.size());
+        if (count > 0) {
+            taken.append(static_cast<std::size_t>(count), '#');
+        } else if (errno != EINTR) {
+            break; // EAGAIN: full
+        }
+    }
+    fcntl(descriptor, F_SETFL, flags);
+    return taken;
+}
+
+// Writes `text` line by line to `writeEnd`, and returns what arrived at
+// `readEnd`; closes both. The descriptor is full before the first line, and
+// nothing is read before the writer has had to wait for room: then every
+// further line meets a descriptor that a reader drains as the writer fills
+// it, through the interruptions.
 std::string throughDescriptors(const std::string& text, int writeEnd, int readEnd, bool& bad) {
+    const std::string filler = fillUp(writeEnd);
     std::string arrived;
     {
         const Interruptions interruptions;
+        const pid_t writer = threadId();
         std::thread reader = interruptions.spare([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20)); // let it fill up
+            waitUntilAsleep(writer);
             arrived = readAll(readEnd);
         });
         {
@@ -110,7 +170,10 @@ std::string throughDescriptors(const std::string& text, int writeEnd, int readEn
         reader.join();
     }
     close(readEnd);
-    return arrived;
+    if (arrived.compare(0, filler.size(), filler) != 0) {
+        return "<the filler did not arrive first>" + arrived;
+    }
+    return arrived.substr(filler.size());
 }
 
 void setNonBlocking(int descriptor) {
@@ -169,13 +232,15 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
         bool failed = true;
         {
             const Interruptions interruptions;
+            const pid_t reader = threadId();
             std::thread writer = interruptions.spare([&] {
-                // A few bytes at a time, so that reads often find the pipe empty.
+                // A few bytes at a time, each once the reader has found the
+                // pipe empty and waits.
                 for (std::size_t at = 0; at < text.size(); at += 5000) {
+                    waitUntilAsleep(reader);
                     const std::string_view part = std::string_view(text).substr(at, 5000);
                     EXPECT_EQ(write(ends[1], part.data(), part.size()),
                               static_cast<ssize_t>(part.size()));
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 close(ends[1]);
             });
@@ -243,6 +308,7 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
         writeLine(out, std::string(length, 'x'));
         EXPECT_TRUE(out.bad());
         EXPECT_TRUE(buffer.failed());
+        EXPECT_EQ(buffer.error(), EPIPE);
     }
     signal(SIGPIPE, previous);
     close(ends[1]);
@@ -252,6 +318,43 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     std::string line;
     EXPECT_FALSE(std::getline(in, line));
     EXPECT_TRUE(closed.failed());
+    EXPECT_EQ(closed.error(), EBADF);
+}
+
+// The lines of a descriptor: those it gives, then the end of the input, or a
+// read error with the reason of the read that failed.
+TEST(DescriptorLines, EndWithTheInputOrWithTheReasonOfAFailedRead) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe(ends.data()), 0);
+    ASSERT_EQ(write(ends[1], "1+2\n3", 5), 5);
+    close(ends[1]);
+    const int folder = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    const struct {
+        const char* what;
+        int descriptor;
+        std::vector<LineRead> expected;
+    } cases[] = {
+        {"a pipe",
+         ends[0],
+         {{ReadResult::line, 0}, {ReadResult::line, 0}, {ReadResult::endOfInput, 0}}},
+        {"a directory", folder, {{ReadResult::readError, EISDIR}}},
+        {"no descriptor", -1, {{ReadResult::readError, EBADF}}},
+    };
+    for (const auto& [what, descriptor, expected] : cases) {
+        SCOPED_TRACE(what);
+        DescriptorBuffer input(descriptor);
+        std::istream in(&input);
+        const LineSource lines = descriptorLines(in, input);
+        LineBuffer line{};
+        for (const LineRead& read : expected) {
+            const LineRead got = lines(line);
+            EXPECT_EQ(got.result, read.result);
+            EXPECT_EQ(got.error, read.error);
+        }
+    }
+    close(ends[0]);
+    close(folder);
 }
 
 } // namespace

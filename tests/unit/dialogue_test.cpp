@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,28 +69,59 @@ TEST(ReadLine, KeepsANulByteInTheBuffer) {
     EXPECT_EQ(std::string(buffer.data(), 4), std::string("a\0b\0", 4));
 }
 
-TEST(RunDialogue, StopsWithStatus1WhenOutputFails) {
-    std::istringstream in("1+1\n2+2\n");
-    std::ostringstream out;
-    out.setstate(std::ios::badbit);
-    std::ostringstream err;
-    int reads = 0;
-    const LineSource source = [&](LineBuffer& buffer) {
-        ++reads;
-        return readLine(in, buffer);
+// The reason of a failure and the line on the error stream that says so,
+// with strerror's message as the C library's manual gives it.
+struct ReasonLine {
+    int error;
+    const char* expected;
+};
+
+TEST(RunDialogue, StopsWithStatus1WhenOutputFailsAndSaysWhy) {
+    const ReasonLine cases[] = {
+        {ENOSPC, "infix-calc: standard output could not be written: No space left on device\n"},
+        {EPIPE, "infix-calc: standard output could not be written: Broken pipe\n"},
+        {0, "infix-calc: standard output could not be written\n"},
     };
-    EXPECT_EQ(runDialogue(source, out, err), 1);
-    EXPECT_EQ(reads, 1);
-    EXPECT_EQ(err.str(), "infix-calc: standard output could not be written\n");
+    for (const auto& [error, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::istringstream in("1+1\n2+2\n");
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        std::ostringstream err;
+        int reads = 0;
+        const LineSource source = [&](LineBuffer& buffer) {
+            ++reads;
+            return LineRead{readLine(in, buffer), 0};
+        };
+        const int reason = error;
+        const OutputError outputError = [reason] { return reason; };
+        EXPECT_EQ(runDialogue(source, out, outputError, err), 1);
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(err.str(), expected);
+    }
 }
 
-TEST(RunDialogue, StopsWithStatus1WhenInputFails) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const LineSource failing = [](LineBuffer&) { return ReadResult::readError; };
-    EXPECT_EQ(runDialogue(failing, out, err), 1);
-    EXPECT_EQ(out.str(), "\n\nGive me an infix arithmetic expression:\n");
-    EXPECT_EQ(err.str(), "infix-calc: standard input could not be read\n");
+TEST(RunDialogue, StopsWithStatus1WhenInputFailsAndSaysWhy) {
+    const ReasonLine cases[] = {
+        {EISDIR, "infix-calc: standard input could not be read: Is a directory\n"},
+        {EIO, "infix-calc: standard input could not be read: Input/output error\n"},
+        {EBADF, "infix-calc: standard input could not be read: Bad file descriptor\n"},
+        {0, "infix-calc: standard input could not be read\n"},
+    };
+    for (const auto& [error, expected] : cases) {
+        SCOPED_TRACE(expected);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int reason = error;
+        const LineSource failing = [reason](LineBuffer&) {
+            return LineRead{ReadResult::readError, reason};
+        };
+        // The output has not failed: its reason is not the one given.
+        const OutputError notFailed = [] { return EPIPE; };
+        EXPECT_EQ(runDialogue(failing, out, notFailed, err), 1);
+        EXPECT_EQ(out.str(), "\n\nGive me an infix arithmetic expression:\n");
+        EXPECT_EQ(err.str(), expected);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -113,6 +114,27 @@ TEST(NumeralValue, IsTheNearestDouble) {
     EXPECT_EQ(numeralValue(std::string_view("12345678901234567890123", 20)),
               12345678901234567890.0);
     EXPECT_EQ(numeralValue(std::string_view("1239", 3)), 123.0);
+}
+
+// Short numerals are read by a division of their own, longer ones by the
+// library's conversion; either way the value is strtod's, which rounds
+// correctly.
+TEST(NumeralValue, AgreesWithStrtodOnRandomNumerals) {
+    std::mt19937_64 random(2024);
+    std::uniform_int_distribution<std::size_t> length(1, 24);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 300000; ++i) {
+        std::string numeral;
+        for (std::size_t digits = length(random); numeral.size() < digits;) {
+            numeral += static_cast<char>('0' + digit(random));
+        }
+        if (i % 3 != 0) {
+            const std::size_t point =
+                std::uniform_int_distribution<std::size_t>(0, numeral.size())(random);
+            numeral.insert(point, 1, '.');
+        }
+        ASSERT_EQ(numeralValue(numeral), std::strtod(numeral.c_str(), nullptr)) << numeral;
+    }
 }
 
 } // namespace
