@@ -29,6 +29,10 @@ def pytest_addoption(parser):
                     help="the infix-calc program under test (default: $INFIX_CALC)")
     group.addoption("--no-editor", action="store_true",
                     help="infix-calc is built without the line editor")
+    group.addoption("--seed", type=int, default=None,
+                    help="the seed of the randomized tests (default: a fresh one each run)")
+    group.addoption("--rounds", type=int, default=300,
+                    help="how many rounds the randomized tests run (default: 300)")
 
 
 def pytest_collectreport(report):
@@ -45,6 +49,13 @@ def pytest_sessionfinish(session, exitstatus):
     # Nothing to run is also a skip when a whole file was skipped (no pyte).
     if exitstatus in (pytest.ExitCode.OK, pytest.ExitCode.NO_TESTS_COLLECTED) and _skipped:
         session.exitstatus = SKIPPED
+
+
+@pytest.fixture
+def seed(pytestconfig):
+    """The seed of a randomized test: the one given, or a fresh one."""
+    given = pytestconfig.getoption("seed")
+    return given if given is not None else int.from_bytes(os.urandom(4), "big")
 
 
 @pytest.fixture(scope="session")

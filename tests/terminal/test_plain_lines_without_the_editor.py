@@ -56,6 +56,7 @@ def leave_one_descriptor():
     """From here on, in this process and what it runs, one descriptor at a
     time can be opened beyond standard input, output and error: enough to
     load a library, not for a pipe."""
+    os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
     resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
 
 
