@@ -121,11 +121,12 @@ bool came(std::uint64_t signals, int number) {
 
 } // namespace
 
-void writeToTerminal(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+void writeToTerminal(const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
         if (written > 0) {
-            text.remove_prefix(static_cast<std::size_t>(written));
+            done += static_cast<std::size_t>(written);
             continue;
         }
         if (written < 0 && errno == EINTR) {
@@ -214,7 +215,7 @@ void stopProgram(EditorSession& session, bool toGroup) {
     EditLine* const editor = session.editor.get();
     el_set(editor, EL_PREP_TERM, 0);
     session.modes.restore();
-    session.signals.actAsDefault(SIGTSTP, toGroup);
+    SignalPipe::actAsDefault(SIGTSTP, toGroup);
     // Continued, or never stopped where job control cannot stop the
     // program (an orphaned process group): the editor's mode again.
     session.modes.takeOrdinary();
@@ -226,7 +227,7 @@ void endProgram(EditorSession& session, int number) {
     leaveLine(session.can, session.drawing, out);
     writeToTerminal(out);
     session.modes.restore();
-    session.signals.actAsDefault(number, false);
+    SignalPipe::actAsDefault(number, false);
     // Should the signal not have ended it.
     _exit(128 + number);
 }

@@ -72,7 +72,7 @@ bool readTyped(TypeAhead& ahead);
 
 // Writes `text` to the terminal now. A terminal that cannot be written is
 // left to show up as one that cannot be read.
-void writeToTerminal(std::string_view text);
+void writeToTerminal(const std::string& text);
 
 // The terminal's size, as it is now.
 ScreenSize screenSize(EditLine* editor);

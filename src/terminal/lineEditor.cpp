@@ -280,8 +280,8 @@ LineRead LineEditor::operator()(LineBuffer& /*buffer*/) {
 #endif
 
 LineEditor::~LineEditor() = default;
-LineEditor::LineEditor(LineEditor&&) noexcept = default;
-LineEditor& LineEditor::operator=(LineEditor&&) noexcept = default;
+LineEditor::LineEditor(LineEditor&& other) noexcept = default;
+LineEditor& LineEditor::operator=(LineEditor&& other) noexcept = default;
 
 LineEditor::operator bool() const {
     return session_ != nullptr;

@@ -39,8 +39,8 @@ public:
     // draws the screen anew.
     explicit LineEditor(std::string_view prompt);
     ~LineEditor();
-    LineEditor(LineEditor&&) noexcept;
-    LineEditor& operator=(LineEditor&&) noexcept;
+    LineEditor(LineEditor&& other) noexcept;
+    LineEditor& operator=(LineEditor&& other) noexcept;
     LineEditor(const LineEditor&) = delete;
     LineEditor& operator=(const LineEditor&) = delete;
 

@@ -1,8 +1,10 @@
 #include "terminal/lineLayout.h"
 
 #include <array>
+#include <cstdint>
 #include <cwchar>
 #include <cwctype>
+#include <type_traits>
 
 #include "terminal/characterBytes.h"
 
@@ -81,7 +83,10 @@ void putCode(Writer& writer, wchar_t character) {
     writer.put("\\", 1);
     writer.put("U", 1);
     writer.put("+", 1);
-    const auto code = static_cast<unsigned long>(character);
+    // A character's code point, which no byte ever is: the check for bytes
+    // taken as signed characters does not apply.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c)
+    const auto code = static_cast<std::make_unsigned_t<wchar_t>>(character);
     int shift = 12;
     while (shift < 28 && (code >> (shift + 4)) != 0) {
         shift += 4;

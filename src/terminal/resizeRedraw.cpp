@@ -59,10 +59,40 @@ std::vector<int> rowWidths(const LineLayout& shown, int last) {
     return widths;
 }
 
+// Where a terminal that lays out again what it was sent puts one cell after
+// another on rows `columns` wide: a double-width character that does not
+// fit at the end of a row begins the next one.
+struct Rows {
+    int columns;
+    Place at;
+
+    Place put(int width) {
+        if (at.column > 0 && at.column + width > columns) {
+            ++at.row;
+            at.column = 0;
+        }
+        const Place place = at;
+        at.column += width;
+        if (at.column >= columns) {
+            ++at.row;
+            at.column = 0;
+        }
+        return place;
+    }
+
+    // A newline ended the last line: the next begins on a row of its own,
+    // after an empty one's row.
+    void endLine(bool empty) {
+        if (at.column > 0 || empty) {
+            ++at.row;
+        }
+        at.column = 0;
+    }
+};
+
 // The cells of `drawing` as a terminal lays out each line it was sent again
-// at `columns`: the rows that a line filled run on into one, a row that a
-// newline ended ends it, and a double-width character that does not fit at
-// the end of a row begins the next one.
+// at `columns`: the rows that a line filled run on into one, and a row that
+// a newline ended ends it.
 Drawing wrappedAgain(const Drawing& drawing, int columns) {
     const LineLayout& old = drawing.shown;
     const Place cursor = drawing.cursor;
@@ -71,50 +101,38 @@ Drawing wrappedAgain(const Drawing& drawing, int columns) {
     Drawing after;
     after.shown.columns = columns;
     after.shown.bytes = old.bytes;
-    Place at;
+    Rows rows{columns, {}};
     int lineRow = 0;     // the old row that the line being laid out again began on
     bool placed = false; // whether the cursor has its new place
+    const auto placeCursor = [&](bool here) {
+        if (here && !placed) {
+            after.cursor = rows.at;
+            placed = true;
+        }
+    };
     std::size_t next = 0;
     for (int row = 0; row <= lastRow; ++row) {
         // How far into its line the cursor is, if it is in this one.
         const int into = (cursor.row - lineRow) * old.columns + cursor.column;
         for (; next < old.cells.size() && old.cells[next].place.row == row; ++next) {
             Cell cell = old.cells[next];
-            if (at.column > 0 && at.column + cell.width > columns) {
-                ++at.row;
-                at.column = 0;
-            }
             const int offset = (row - lineRow) * old.columns + cell.place.column;
+            cell.place = rows.put(cell.width);
             if (!placed && cursor.row >= lineRow && offset >= into) {
-                after.cursor = at;
+                after.cursor = cell.place;
                 placed = true;
             }
-            cell.place = at;
             after.shown.cells.push_back(cell);
-            at.column += cell.width;
-            if (at.column >= columns) {
-                ++at.row;
-                at.column = 0;
-            }
         }
-        if (widths[static_cast<std::size_t>(row)] < old.columns && row < lastRow) {
-            // A newline ended the row: its line ends here, and the next one
-            // begins on a row of its own.
-            if (!placed && cursor.row <= row) {
-                after.cursor = at;
-                placed = true;
-            }
-            if (at.column > 0 || widths[static_cast<std::size_t>(row)] == 0) {
-                ++at.row;
-            }
-            at.column = 0;
+        const int width = widths[static_cast<std::size_t>(row)];
+        if (width < old.columns && row < lastRow) {
+            placeCursor(cursor.row <= row);
+            rows.endLine(width == 0);
             lineRow = row + 1;
         }
     }
-    after.shown.end = at;
-    if (!placed) {
-        after.cursor = at;
-    }
+    after.shown.end = rows.at;
+    placeCursor(true);
     return after;
 }
 
@@ -128,13 +146,11 @@ Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow) {
     Drawing after = drawing;
     LineLayout& shown = after.shown;
     shown.columns = columns;
-    std::vector<Cell> kept;
-    for (const Cell& cell : shown.cells) {
-        if (cell.place.column + cell.width <= columns) {
-            kept.push_back(cell);
-        }
-    }
-    shown.cells = std::move(kept);
+    shown.cells.erase(std::remove_if(shown.cells.begin(), shown.cells.end(),
+                                     [columns](const Cell& cell) {
+                                         return cell.place.column + cell.width > columns;
+                                     }),
+                      shown.cells.end());
     after.cursor.column = std::min(after.cursor.column, columns - 1);
     return after;
 }

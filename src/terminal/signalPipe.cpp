@@ -28,9 +28,6 @@ bool setFlags(int descriptor) {
 
 } // namespace
 
-const int SignalPipe::numbers[count] = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
-                                        SIGTSTP, SIGCONT, SIGWINCH};
-
 SignalPipe::SignalPipe() {
     std::array<int, 2> ends{};
     if (pipe(ends.data()) != 0) {
@@ -54,7 +51,7 @@ SignalPipe::SignalPipe() {
     for (const int number : numbers) {
         sigaddset(&taking.sa_mask, number);
     }
-    for (std::size_t at = 0; at < count; ++at) {
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
         sigaction(numbers[at], nullptr, &found_[at]);
         taken_[at] = found_[at].sa_handler != SIG_IGN;
         if (taken_[at]) {
@@ -67,7 +64,7 @@ SignalPipe::~SignalPipe() {
     if (!isOpen()) {
         return;
     }
-    for (std::size_t at = 0; at < count; ++at) {
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
         if (taken_[at]) {
             sigaction(numbers[at], &found_[at], nullptr);
         }
@@ -86,7 +83,7 @@ int SignalPipe::descriptor() const {
 }
 
 bool SignalPipe::takes(int number) const {
-    for (std::size_t at = 0; at < count; ++at) {
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
         if (numbers[at] == number) {
             return taken_[at];
         }
@@ -94,7 +91,7 @@ bool SignalPipe::takes(int number) const {
     return false;
 }
 
-std::uint64_t SignalPipe::takeCame() {
+std::uint64_t SignalPipe::takeCame() const {
     std::uint64_t came = 0;
     std::array<unsigned char, 64> bytes{};
     ssize_t got = 0;
@@ -109,7 +106,7 @@ std::uint64_t SignalPipe::takeCame() {
     return came;
 }
 
-void SignalPipe::actAsDefault(int number, bool toGroup) const {
+void SignalPipe::actAsDefault(int number, bool toGroup) {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -120,11 +117,8 @@ void SignalPipe::actAsDefault(int number, bool toGroup) const {
     sigaddset(&only, number);
     sigset_t before;
     sigprocmask(SIG_UNBLOCK, &only, &before);
-    if (toGroup) {
-        kill(0, number);
-    } else {
-        raise(number);
-    }
+    // A signal to oneself cannot fail.
+    (void)(toGroup ? kill(0, number) : raise(number));
     sigprocmask(SIG_SETMASK, &before, nullptr);
     sigaction(number, &taking, nullptr);
 }

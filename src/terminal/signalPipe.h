@@ -1,6 +1,7 @@
 #ifndef INFIX_CALC_TERMINAL_SIGNAL_PIPE_H
 #define INFIX_CALC_TERMINAL_SIGNAL_PIPE_H
 
+#include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -32,24 +33,24 @@ public:
     [[nodiscard]] bool takes(int number) const;
     // The signals that came since the last call, as a set of bits
     // (1 << number).
-    std::uint64_t takeCame();
+    [[nodiscard]] std::uint64_t takeCame() const;
 
     // Does to the program what `number` does by default, and takes the
     // signal again if the program is still there after it: a signal that
     // ends the program ends it with the status its caller expects; SIGTSTP
     // stops it, sent to the whole process group if `toGroup` (as the
     // terminal sends it), otherwise to the program alone.
-    void actAsDefault(int number, bool toGroup) const;
+    static void actAsDefault(int number, bool toGroup);
 
-    // The signals taken, in the order in which the editor sees to them.
-    static constexpr std::size_t count = 7;
-    static const int numbers[count];
+    // The signals taken.
+    static constexpr std::array<int, 7> numbers{SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
+                                                SIGTSTP, SIGCONT, SIGWINCH};
 
 private:
     int readEnd_ = -1;
     int writeEnd_ = -1;
-    bool taken_[count] = {};
-    struct sigaction found_[count] = {};
+    std::array<bool, numbers.size()> taken_{};
+    std::array<struct sigaction, numbers.size()> found_{};
 };
 
 #endif

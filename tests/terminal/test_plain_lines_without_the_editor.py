@@ -52,19 +52,20 @@ def test_output_at_the_terminal_input_from_a_pipe(pty_calc):
         {"status": 0, "output": piped_output(pty_calc, [LINE])}
 
 
-def leave_one_descriptor():
-    """From here on, in this process and what it runs, one descriptor at a
+def leave_two_descriptors():
+    """From here on, in this process and what it runs, two descriptors at a
     time can be opened beyond standard input, output and error: enough to
-    load a library, not for a pipe."""
+    load a library, or for the sanitizers' look at memory through a pipe,
+    but not for all that the line editor opens."""
     os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
-    resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
+    resource.setrlimit(resource.RLIMIT_NOFILE, (5, 5))
 
 
 def test_plain_lines_where_the_editor_cannot_start(pty_calc):
-    """Where the editor cannot be set up (no descriptor for the pipe its
-    signals come through) the lines are read as they come, as through a
-    pipe, and the run goes on to its end."""
-    with Session(pty_calc, child=lambda calc, env: leave_one_descriptor()) as s:
+    """Where the editor cannot be set up (no descriptor left for what it
+    opens) the lines are read as they come, as through a pipe, and the run
+    goes on to its end."""
+    with Session(pty_calc, child=lambda calc, env: leave_two_descriptors()) as s:
         s.type_bytes(LINE + b"\r")
         s.wait_turns(1)
         s.type(CTRL_D)
