@@ -95,7 +95,7 @@ struct Run {
 };
 
 void checkLayout(const LineLayout& layout, std::size_t characters) {
-    require(layout.firstCells.size() == characters + 1, "a first cell for each character");
+    require(layout.places.size() == characters + 1, "a place for each character");
     Place last{0, -1};
     for (const Cell& cell : layout.cells) {
         require(cell.place.row > last.row ||
@@ -106,11 +106,13 @@ void checkLayout(const LineLayout& layout, std::size_t characters) {
         require(cell.offset + cell.size <= layout.bytes.size(), "a cell's bytes are there");
         last = cell.place;
     }
-    for (std::size_t at = 1; at < layout.firstCells.size(); ++at) {
-        require(layout.firstCells[at - 1] <= layout.firstCells[at] &&
-                    layout.firstCells[at] <= layout.cells.size(),
-                "first cells in order");
+    for (std::size_t at = 1; at < layout.places.size(); ++at) {
+        const Place before = layout.places[at - 1];
+        const Place place = layout.places[at];
+        require(before.row < place.row || (before.row == place.row && before.column <= place.column),
+                "characters in order");
     }
+    require(layout.places.back() == layout.end, "the end last");
 }
 
 } // namespace

@@ -7,29 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
-namespace {
+#include "base/descriptorWrite.h"
 
-// Whether a call that failed with `error` may be made again, after waiting
-// for the descriptor to be ready for `events` where it is non-blocking; if
-// not, errno says why (`error`, or why the wait failed). Cold: kept out of
-// the path that every line takes.
-[[gnu::cold]] bool mayRetry(int descriptor, int error, short events) {
-    if (error == EINTR) {
-        return true;
-    }
-    if (error != EAGAIN && error != EWOULDBLOCK) {
-        return false;
-    }
-    pollfd ready{descriptor, events, 0};
-    while (::poll(&ready, 1, -1) < 0) {
-        if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 DescriptorBuffer::DescriptorBuffer(int descriptor) : descriptor_(descriptor) {
     setp(output_.data(), output_.data() + output_.size());
@@ -118,13 +97,11 @@ bool DescriptorBuffer::writeOut() {
 }
 
 bool DescriptorBuffer::writeAll(const char* next, const char* end) {
-    while (!failed_ && next < end) {
-        const ssize_t count = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
-        if (count > 0) {
-            next += count;
-        } else if (count == 0 || !mayRetry(descriptor_, errno, POLLOUT)) {
+    if (!failed_ && next < end) {
+        const int error = writeEvery(descriptor_, next, static_cast<std::size_t>(end - next));
+        if (error != 0) {
             // A write that takes nothing without an error has no reason.
-            fail(count == 0 ? 0 : errno);
+            fail(error < 0 ? 0 : error);
         }
     }
     return !failed_;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "base/descriptorWrite.h"
 #include "terminal/editorSession.h"
 
 namespace {
@@ -122,21 +123,7 @@ bool came(std::uint64_t signals, int number) {
 } // namespace
 
 void writeToTerminal(const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (written > 0) {
-            done += static_cast<std::size_t>(written);
-            continue;
-        }
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        pollfd ready{STDOUT_FILENO, POLLOUT, 0};
-        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || poll(&ready, 1, -1) < 0) {
-            return;
-        }
-    }
+    (void)writeEvery(STDOUT_FILENO, text.data(), text.size());
 }
 
 bool readTyped(TypeAhead& ahead) {
@@ -189,9 +176,9 @@ void leaveEdited(EditorSession& session, std::wstring_view line) {
     writeToTerminal(out);
 }
 
-void showAgain(EditorSession& session, bool clear) {
+void clearAndShowAgain(EditorSession& session) {
     std::string out;
-    if (clear && !session.can.clearScreen.empty()) {
+    if (!session.can.clearScreen.empty()) {
         out = session.can.clearScreen;
     } else {
         leaveLine(session.can, session.drawing, out);

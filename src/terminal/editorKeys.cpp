@@ -47,6 +47,6 @@ unsigned char quit(EditLine* editor, int /*key*/) {
 // Ctrl-L: a clear screen with the prompt line at its top and the line
 // under it.
 unsigned char clearScreen(EditLine* editor, int /*key*/) {
-    showAgain(sessionOf(editor), true);
+    clearAndShowAgain(sessionOf(editor));
     return CC_NORM;
 }

@@ -85,9 +85,9 @@ void drawEdited(EditorSession& session);
 void leaveEdited(EditorSession& session, std::wstring_view line);
 
 // Shows the prompt line and under it the line being edited again, after a
-// clear screen if `clear` and the terminal can, else on the row after the
+// clear screen where the terminal can clear it, else on the row after the
 // line.
-void showAgain(EditorSession& session, bool clear);
+void clearAndShowAgain(EditorSession& session);
 
 // Sees to the signals that came: a change of width, a stop, a continue, an
 // end.

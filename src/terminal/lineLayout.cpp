@@ -16,22 +16,17 @@ struct Writer {
     Place at;
     // The last cell filled its row, so that `at` is the start of the next.
     bool wrapped = false;
-    // The character being laid out has no cell yet.
+    // The character being laid out has no cell of its own yet.
     bool firstToCome = false;
 
     void startCharacter() {
+        layout.places.push_back(at);
         firstToCome = true;
-    }
-
-    // Where the character begins: at its first cell, or where the next
-    // cell will be if it has none.
-    void endCharacter() {
-        markFirst();
     }
 
     void markFirst() {
         if (firstToCome) {
-            layout.firstCells.push_back(layout.cells.size());
+            layout.places.back() = at;
             firstToCome = false;
         }
     }
@@ -139,20 +134,18 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
     layout.columns = columns;
     layout.bytes.clear();
     layout.cells.clear();
-    layout.firstCells.clear();
+    layout.places.clear();
     Writer writer{layout, {}};
     for (const wchar_t character : line) {
         writer.startCharacter();
         putCharacter(writer, character);
-        writer.endCharacter();
     }
-    layout.firstCells.push_back(layout.cells.size());
     layout.end = writer.at;
+    layout.places.push_back(layout.end);
 }
 
 Place placeOf(const LineLayout& layout, std::size_t index) {
-    const std::size_t cell = layout.firstCells[index];
-    return cell == layout.cells.size() ? layout.end : layout.cells[cell].place;
+    return layout.places[index];
 }
 
 std::string_view bytesOf(const LineLayout& layout, const Cell& cell) {

@@ -35,9 +35,10 @@ struct LineLayout {
     int columns = 0;
     std::string bytes;
     std::vector<Cell> cells;
-    // Of each character, and last of the end of the line, the first cell
-    // at or after it; cells.size() for the end.
-    std::vector<std::size_t> firstCells;
+    // Where each character begins, and last where the cursor stands after
+    // the last cell: at its first cell, or, for one that has none of its
+    // own (a combining mark, a newline), after the cell before it.
+    std::vector<Place> places;
     // Where the cursor stands after the last cell.
     Place end;
 };

@@ -59,13 +59,19 @@ def test_ctrl_z_stops_nothing_where_the_program_cannot_stop(calc):
         # character drops what is typed ahead of it.
         s.read_until(re.escape(PROMPT) + rb"\n1\+$")
         s.type(CTRL["Z"], "2")
+        s.read_until(re.escape(PROMPT) + rb"\n1\+2$")
+        # Still in the editor's mode: the terminal echoes nothing itself.
+        assert s.editing()
         s.enter("0")
         s.ready()
         s.type("4")
         s.read_until(re.escape(PROMPT) + rb"\n4$")
         s.wait_blocked()
         os.kill(s.pid, signal.SIGTSTP)
-        s.enter("3")
+        s.type("3")
+        s.read_until(re.escape(PROMPT) + rb"\n43$")
+        assert s.editing()
+        s.enter()
         values = [value_of(turn) for turn in s.turns()]
         status = send_ctrl_d(s)
     assert {"values": values, "status": status} == {"values": ["21", "43"], "status": 0}

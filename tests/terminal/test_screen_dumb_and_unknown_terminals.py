@@ -82,3 +82,19 @@ def shown_around_cursor(t, line, first, cursor, columns, under_prompt=True):
     if column != cursor - first:
         problems.append("the cursor is in column %d" % column)
     return problems
+
+
+@pytest.mark.parametrize("env", [TERMINALS[0][1]], ids=[TERMINALS[0][0]])
+def test_a_row_as_wide_as_the_screen_becomes_is_left_for_the_next(calc, env):
+    """The line on its row reaches the column that is the last one after
+    a resize: the terminal has cut that row or wrapped it again, and cannot
+    clear it, so the line is shown again on the next row."""
+    line = expression(62)[0][:60]
+    with Screen(calc, 24, 80, env=dict(env, LANG="C.UTF-8")) as t:
+        t.session.ready()
+        t.session.type(line)
+        t.wait_until(lambda: shown_around_cursor(t, line, 0, 60, 80), "the line typed")
+        t.resize(24, 60)
+        # The end and the cursor after it, in the last column but one.
+        t.wait_until(lambda: shown_around_cursor(t, line, 2, 60, 60, under_prompt=False),
+                     "after the resize")

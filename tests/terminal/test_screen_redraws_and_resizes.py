@@ -206,3 +206,44 @@ def test_a_resize_to_a_narrow_screen_and_back_leaves_nothing_over(calc, wide, na
         t.session.enter()
         turn = t.session.turns()[-1]
     assert value_of(turn) == value
+
+
+def test_a_line_taller_than_the_screen_is_shown_on_one_row(calc):
+    """A line that would take more rows than the screen has is shown on one
+    row, scrolled sideways: its end and the cursor after it, in the last
+    column but one."""
+    text, _ = expression(151)
+    # Of a line that long the first 119 characters are used.
+    value = expression(119)[1]
+    with Screen(calc, 5, 20) as t:
+        t.session.ready()
+        t.session.type(text)
+
+        def problems():
+            rows = t.rows()
+            row, column = t.cursor()
+            found = []
+            if rows[row] != text[133:] or column != 18 or any(rows[row + 1:]):
+                found.append("the cursor's row is %r, the cursor in column %d" % (rows[row], column))
+            return found
+
+        t.wait_until(problems, "the line typed")
+        t.session.enter()
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == value
+
+
+def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
+    """A line on one row that stays on one row: either way of changing width
+    leaves it where it was, and the terminal is not asked where its cursor
+    is."""
+    text, _ = expression(20)
+    with Screen(calc, 24, 60) as t:
+        t.session.ready()
+        t.session.type(text)
+        t.wait_until(lambda: problems_of_line(t, text, 20, 60), "before the resize")
+        shown = len(t.session.seen)
+        t.resize(24, 45)
+        t.session.type("3")
+        t.wait_until(lambda: problems_of_line(t, text + "3", 21, 45), "after the resize")
+        assert b"\x1b[6n" not in t.session.seen[shown:]

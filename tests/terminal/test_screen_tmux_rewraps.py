@@ -102,6 +102,8 @@ def problems_of_line_shown(rows, text, columns, cursor=None):
     last = last_prompt_row(rows, prompt)
     if last is None:
         return problems
+    if sum(1 for row in range(len(rows)) if rows[row:row + len(prompt)] == prompt) != 1:
+        problems.append("the prompt line more than once")
     if cursor:
         (column, row), offset = cursor
         if (row, column) != (last + 1 + offset // columns, offset % columns):

@@ -55,6 +55,7 @@ TEST_F(CharacterBytesTest, EncodesACharacterAsItsBytesAndAnEscapedByteAsThatByte
     EXPECT_EQ(encoded(L'\xe9'), "\xc3\xa9");
     EXPECT_EQ(encoded(escapedByte(0xE9)), "\xe9");
     EXPECT_EQ(encoded(escapedByte(0x80)), "\x80");
+    EXPECT_EQ(encoded(escapedByte(0x00)), std::string(1, '\0'));
     EXPECT_EQ(encoded(escapedByte(0xFF)), "\xff");
     // A surrogate has no UTF-8 bytes.
     EXPECT_EQ(encoded(static_cast<wchar_t>(0xD800)), "");

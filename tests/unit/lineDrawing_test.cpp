@@ -134,6 +134,16 @@ TEST_F(LineDrawingTest, ShowsWhatTheTerminalCannotShowAsCodesAcrossRows) {
                          });
 }
 
+TEST_F(LineDrawingTest, ShowsTheSearchOfTheHistoryOnTheRowsAfterTheLine) {
+    Editing editing(10, 6);
+    expectSteps(editing, {
+                             {L"12\nbck:1", 1, {"12", "bck:1"}, {0, 1}},
+                             {L"12\nbck:12", 2, {"12", "bck:12"}, {0, 2}},
+                             {L"1234567\nbck:7", 6, {"123456", "7", "bck:7"}, {1, 0}},
+                             {L"12", 2, {"12"}, {0, 2}},
+                         });
+}
+
 TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {
     Editing editing(10, 10);
     EXPECT_EQ(editing.draw(L"", 0), "");

@@ -80,7 +80,7 @@ TEST_F(LineLayoutTest, ShowsEachCharacterAsATerminalWould) {
         layOut(line, columns, layout);
         EXPECT_EQ(rowsOf(layout), rows);
         EXPECT_EQ(layout.end, end) << layout.end.row << "," << layout.end.column;
-        ASSERT_EQ(layout.firstCells.size(), line.size() + 1);
+        ASSERT_EQ(layout.places.size(), line.size() + 1);
         EXPECT_EQ(placeOf(layout, line.size()), end);
     }
 }
@@ -99,6 +99,8 @@ TEST_F(LineLayoutTest, PlacesEachCharacterAtItsFirstCell) {
         // A combining mark is where the next character goes.
         {L"e\x0301x", 10, {{0, 0}, {0, 1}, {0, 1}, {0, 2}}},
         {L"123\n4", 3, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 0}, {1, 1}}},
+        // A newline is where the line before it ends.
+        {L"12\n4", 5, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
     };
     for (const auto& [line, columns, places] : cases) {
         SCOPED_TRACE(testing::PrintToString(line.size()));
@@ -116,7 +118,7 @@ TEST_F(LineLayoutTest, LaysAnotherLineOutFromScratch) {
     layOut(L"a", 5, layout);
     EXPECT_EQ(rowsOf(layout), std::vector<std::string>{"a"});
     EXPECT_EQ(layout.columns, 5);
-    EXPECT_EQ(layout.firstCells.size(), 2U);
+    EXPECT_EQ(layout.places.size(), 2U);
 }
 
 } // namespace

@@ -12,15 +12,23 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/descriptorWrite.h"
 #include "base/outputLine.h"
 #include "descriptor/descriptorBuffer.h"
 
 namespace {
+
+// What a write may take instead of bytes: an interruption by a signal
+// before anything was written, or nothing at all without an error.
+constexpr std::size_t interrupted = SIZE_MAX;
+constexpr std::size_t nothing = SIZE_MAX - 1;
 
 // The descriptor whose writes are cut short, and how many bytes each of its
 // next writes takes; once those are used up, its writes take everything.
@@ -40,7 +48,15 @@ ShortWrites& shortWrites() {
 extern "C" ssize_t write(int descriptor, const void* bytes, std::size_t count) {
     ShortWrites& plan = shortWrites();
     if (descriptor == plan.descriptor && plan.calls < plan.takes.size()) {
-        count = std::min(count, plan.takes[plan.calls++]);
+        const std::size_t takes = plan.takes[plan.calls++];
+        if (takes == interrupted) {
+            errno = EINTR;
+            return -1;
+        }
+        if (takes == nothing) {
+            return 0;
+        }
+        count = std::min(count, takes);
         // A call that succeeds may leave any value in errno: a short write
         // must be told by its count alone.
         errno = EBADF;
@@ -97,6 +113,47 @@ TEST(DescriptorBuffer, WritesEveryByteOnceWhateverEachWriteTakes) {
         EXPECT_FALSE(bad);
         close(ends[0]);
     }
+}
+
+TEST(WriteEvery, WritesEveryByteThroughShortWritesAndInterruptions) {
+    const std::string text = "12+3\n" + std::string(500, 'x');
+    const struct {
+        const char* what;
+        std::vector<std::size_t> takes;
+        int result;
+        std::string written;
+    } cases[] = {
+        {"at once", {}, 0, text},
+        {"a byte a write", std::vector<std::size_t>(text.size(), 1), 0, text},
+        {"interrupted first, then in two writes", {interrupted, 3}, 0, text},
+        {"interrupted in the middle", {7, interrupted, interrupted, 1}, 0, text},
+        // Nothing taken is a failure without a reason, and no more is written.
+        {"nothing taken after some", {4, nothing}, -1, text.substr(0, 4)},
+    };
+    for (const auto& [what, takes, result, written] : cases) {
+        SCOPED_TRACE(what);
+        std::array<int, 2> ends{};
+        ASSERT_EQ(pipe(ends.data()), 0); // the pipe holds it all: no reader needed
+        shortWrites() = ShortWrites{ends[1], takes};
+        const int got = writeEvery(ends[1], text.data(), text.size());
+        shortWrites() = ShortWrites{};
+        close(ends[1]);
+        EXPECT_EQ(got, result);
+        EXPECT_EQ(readAll(ends[0]), written);
+        close(ends[0]);
+    }
+}
+
+TEST(WriteEvery, GivesTheReasonOfAFailedWrite) {
+    std::array<int, 2> ends{};
+    ASSERT_EQ(pipe(ends.data()), 0);
+    close(ends[0]);
+    // A pipe that nobody reads, with SIGPIPE ignored as a caller may leave it.
+    void (*const found)(int) = std::signal(SIGPIPE, SIG_IGN);
+    EXPECT_EQ(writeEvery(ends[1], "1", 1), EPIPE);
+    std::signal(SIGPIPE, found);
+    close(ends[1]);
+    EXPECT_EQ(writeEvery(ends[1], "1", 1), EBADF);
 }
 
 } // namespace

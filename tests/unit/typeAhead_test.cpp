@@ -134,6 +134,24 @@ TEST_F(TypeAheadTest, WaitsAWhileForWhatFollowsAnEscapeAndForeverForACharacter) 
     EXPECT_EQ(takeKey(ahead, false, key), Take::wait);
 }
 
+TEST_F(TypeAheadTest, LooksAtNothingPastWhatHasCome) {
+    // What the buffer held before, keys long taken, lies past the end of
+    // the start of a sequence: that start waits for its own rest.
+    TypeAhead ahead;
+    wchar_t key = 0;
+    receive(ahead, "1;;;;;;;;;;;;D");
+    while (takeKey(ahead, false, key) == Take::key) {
+    }
+    receive(ahead, "\x1b[1");
+    EXPECT_EQ(takeKey(ahead, false, key), Take::waitAWhile);
+    receive(ahead, ";5D");
+    std::wstring keys;
+    while (takeKey(ahead, false, key) == Take::key) {
+        keys += key;
+    }
+    EXPECT_EQ(keys, L"\x1b[1;5D");
+}
+
 TEST_F(TypeAheadTest, DropsTheAnswerToWhereTheCursorIsWhileOneIsDue) {
     const KeysCase cases[] = {
         {"an answer", {"\x1b[24;80R"}, L""},
@@ -201,6 +219,11 @@ TEST(SequenceShape, IsIntroducerParametersIntermediatesAndAFinalByte) {
         {"\x1bOP", SequenceShape::whole, 3},
         {"\x1b[[A", SequenceShape::whole, 4},
         {"\x1b[ q", SequenceShape::whole, 4},
+        // The ends of the ranges of parameter, intermediate and final bytes.
+        {"\x1b[?25h", SequenceShape::whole, 6},
+        {"\x1b[0/~", SequenceShape::whole, 5},
+        {"\x1b[2@", SequenceShape::whole, 4},
+        {"\x1b[1~", SequenceShape::whole, 4},
         {"\x1b\x1b[C", SequenceShape::whole, 4},
         {"\x1b", SequenceShape::incomplete, 0},
         {"\x1b[", SequenceShape::incomplete, 0},

@@ -1,0 +1,19 @@
+#ifndef INFIX_CALC_BASE_DESCRIPTOR_WRITE_H
+#define INFIX_CALC_BASE_DESCRIPTOR_WRITE_H
+
+#include <cstddef>
+
+// Whether a call on `descriptor` that failed with `error` may be made again:
+// after an interruption, or once a descriptor that the parent left
+// non-blocking is ready for `events` (poll(2)). If not, errno says why
+// (`error`, or why the wait failed). Cold: kept out of the paths that every
+// line takes.
+[[gnu::cold]] bool mayRetry(int descriptor, int error, short events);
+
+// Writes the `size` bytes at `bytes` to `descriptor`, every one of them
+// unless it fails, through interruptions, short writes and a descriptor
+// left non-blocking. 0 when all are written; otherwise the errno of the
+// write that failed, or -1 for a write that took nothing without an error.
+int writeEvery(int descriptor, const char* bytes, std::size_t size);
+
+#endif
