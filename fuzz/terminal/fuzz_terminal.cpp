@@ -2,7 +2,7 @@
 // input is a run of typed bytes, cut into reads, taken as keys, and the keys
 // are then laid out and drawn at a width and drawn again after a change of
 // width. Besides staying in bounds, every byte typed must come out again,
-// as a key or as part of an escape sequence dropped whole; a violation
+// as a key or within an escape sequence dropped whole; a violation
 // aborts so that the fuzzer keeps the input.
 
 #include <clocale>
@@ -109,7 +109,8 @@ void checkLayout(const LineLayout& layout, std::size_t characters) {
     for (std::size_t at = 1; at < layout.places.size(); ++at) {
         const Place before = layout.places[at - 1];
         const Place place = layout.places[at];
-        require(before.row < place.row || (before.row == place.row && before.column <= place.column),
+        require(before.row < place.row ||
+                    (before.row == place.row && before.column <= place.column),
                 "characters in order");
     }
     require(layout.places.back() == layout.end, "the end last");
@@ -125,7 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Run run;
     run.searching = (data[0] & 1) != 0;
-    run.ahead.reportDue = (data[0] & 2) != 0;
     const int columns = data[1] % 100 + 1;
     unsigned seed = data[2];
     std::string_view rest(reinterpret_cast<const char*>(data) + 3, size - 3);
@@ -140,14 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (run.takeAll() == Take::waitAWhile) {
         run.ahead.waitedEnough = true;
     }
-    const std::string_view left(run.typed.data() + run.taken, run.typed.size() - run.taken);
-    wchar_t character = 0;
-    std::size_t reportLength = 0;
-    int column = 0;
-    require(
-        left.empty() || decodeCharacter(left, character) == 0 ||
-            (run.ahead.reportDue && cursorReport(left, reportLength, column) == Report::partial),
-        "what is left waits for the rest of a character or of the answer due");
+    require(run.taken == run.typed.size(), "every byte taken once nothing more comes");
 
     const std::wstring& line = run.keys;
     LineLayout layout;

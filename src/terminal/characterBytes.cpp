@@ -9,13 +9,13 @@ namespace {
 // points (the low surrogates) has them taken apart byte by byte, so that
 // each byte comes out as it came in.
 bool isEscaped(wchar_t character) {
-    return character >= escapedBytes && character <= escapedBytes + 0xFF;
+    return character >= escapedByteBase && character <= escapedByteBase + 0xFF;
 }
 
 } // namespace
 
 wchar_t escapedByte(unsigned char byte) {
-    return static_cast<wchar_t>(escapedBytes + byte);
+    return static_cast<wchar_t>(escapedByteBase + byte);
 }
 
 std::size_t decodeCharacter(std::string_view bytes, wchar_t& character) {
@@ -37,7 +37,7 @@ std::size_t decodeCharacter(std::string_view bytes, wchar_t& character) {
 
 std::size_t encodeCharacter(wchar_t character, CharacterBytes& bytes) {
     if (isEscaped(character)) {
-        bytes[0] = static_cast<char>(character - escapedBytes);
+        bytes[0] = static_cast<char>(character - escapedByteBase);
         return 1;
     }
     std::mbstate_t shift{};

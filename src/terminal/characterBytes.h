@@ -9,9 +9,9 @@
 // Typed bytes and the editor's characters, both ways, in the encoding of
 // the locale's LC_CTYPE. Every byte typed is a byte of the line: a byte that
 // begins no character of the encoding goes through the editor as the code
-// point escapedBytes + byte, which the editor shows as \U+DCxx and which
+// point escapedByteBase + byte, which the editor shows as \U+DCxx and which
 // comes out again as that same byte.
-constexpr wchar_t escapedBytes = 0xDC00;
+constexpr wchar_t escapedByteBase = 0xDC00;
 
 wchar_t escapedByte(unsigned char byte);
 

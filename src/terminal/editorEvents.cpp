@@ -14,16 +14,18 @@
 
 namespace {
 
-// How long the terminal has to answer where its cursor is.
-constexpr std::chrono::milliseconds answerWait{500};
+// How long the terminal has to answer where its cursor is: a terminal
+// answers at once, and one over a slow link in less.
+constexpr std::chrono::milliseconds answerWait{1000};
 
 // Asks the terminal where its cursor is and waits a while for the answer,
 // keeping what is typed meanwhile. The cursor's column, counted from 0, or
-// -1 if no answer came in time; a late answer is dropped when it comes.
+// -1 if no answer came in time: then the terminal is taken to be one that
+// does not answer, and is not asked again; a late answer is an escape
+// sequence the editor does not know, and is dropped when it comes.
 int askCursorColumn(EditorSession& session) {
     writeToTerminal("\x1b[6n");
     TypeAhead& ahead = session.ahead;
-    ahead.reportDue = true;
     const auto deadline = std::chrono::steady_clock::now() + answerWait;
     while (true) {
         const int column = takeCursorColumn(ahead);
@@ -35,12 +37,26 @@ int askCursorColumn(EditorSession& session) {
         std::size_t room = 0;
         (void)roomFor(ahead, room);
         pollfd ready{STDIN_FILENO, POLLIN, 0};
+        SignalPipe::waitForKeys(true);
+        const int waited =
+            left.count() <= 0 || room == 0 ? 0 : poll(&ready, 1, static_cast<int>(left.count()));
+        SignalPipe::waitForKeys(false);
         // A terminal that cannot be read shows up as such at the next read.
-        if (left.count() <= 0 || room == 0 ||
-            (poll(&ready, 1, static_cast<int>(left.count())) > 0 && !readTyped(ahead))) {
+        if (left.count() <= 0 || room == 0 || (waited > 0 && !readTyped(ahead))) {
+            session.answers = false;
             return -1;
         }
     }
+}
+
+// Writes `out`, then the prompt line on the row it leaves the cursor at, and
+// under it the line being edited, drawn afresh.
+void showPromptAndLine(EditorSession& session, std::string out) {
+    out += session.prompt;
+    out += "\r\n";
+    session.drawing = Drawing{};
+    writeToTerminal(out);
+    drawEdited(session);
 }
 
 // After a change of the terminal's width the line is drawn again. Where the
@@ -72,7 +88,7 @@ void resized(EditorSession& session) {
         return;
     }
     const ResizeGuesses guesses = guessesAfterResize(session.drawing, now.columns);
-    if (needsAnswer(guesses) && session.reflow == Reflow::unknown) {
+    if (needsAnswer(guesses) && session.reflow == Reflow::unknown && session.answers) {
         const int answer = askCursorColumn(session);
         session.reflow = reflowFrom(guesses, now.columns, answer, session.reflow);
     }
@@ -90,30 +106,44 @@ void resized(EditorSession& session) {
         out += session.can.up;
     }
     clearToEnd(session.can, 0, now.columns, out);
-    if (restart.withPrompt) {
-        out += session.prompt;
-        out += "\r\n";
-    }
     session.screen = now;
+    if (restart.withPrompt) {
+        showPromptAndLine(session, out);
+        return;
+    }
     session.drawing = Drawing{};
     writeToTerminal(out);
     drawEdited(session);
 }
 
 // The program goes on after a stop: whoever had the terminal meanwhile may
-// have changed its modes and written on it. The editor's mode is set again
-// and, since the shell has left the cursor on a row of its own, the prompt
-// line and the line are shown there.
+// have changed its modes and its size, and written on it. The editor's mode
+// is set again, and the prompt line and the line are shown again on a row
+// of their own: where the editor stopped the program it left the cursor
+// after the line, and the shell may have written more or nothing since, so
+// the terminal is asked whether the cursor is at the start of a row; where
+// something else stopped it while a line was read, the cursor is still
+// where the editor left it. A continue that comes before a line is read
+// needs no more: the prompt line was printed after it.
 void continued(EditorSession& session) {
     EditLine* const editor = session.editor.get();
     session.modes.takeOrdinary();
+    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
     el_set(editor, EL_PREP_TERM, 0);
     el_set(editor, EL_PREP_TERM, 1);
-    session.drawing = Drawing{};
-    std::string out(session.prompt);
-    out += "\r\n";
-    writeToTerminal(out);
-    drawEdited(session);
+    const bool stoppedHere = session.stoppedHere;
+    session.stoppedHere = false;
+    if (!stoppedHere && !session.waited) {
+        return;
+    }
+    std::string out;
+    if (!stoppedHere) {
+        leaveLine(session.can, session.drawing, out);
+    } else if (!drawsRows(session.can) || !session.answers || askCursorColumn(session) != 0) {
+        out = "\r\n";
+    }
+    session.screen = screenSize(editor);
+    showPromptAndLine(session, out);
 }
 
 bool came(std::uint64_t signals, int number) {
@@ -183,12 +213,8 @@ void clearAndShowAgain(EditorSession& session) {
     } else {
         leaveLine(session.can, session.drawing, out);
     }
-    out += session.prompt;
-    out += "\r\n";
-    session.drawing = Drawing{};
     session.screen = screenSize(session.editor.get());
-    writeToTerminal(out);
-    drawEdited(session);
+    showPromptAndLine(session, out);
 }
 
 void stopProgram(EditorSession& session, bool toGroup) {
@@ -205,7 +231,9 @@ void stopProgram(EditorSession& session, bool toGroup) {
     SignalPipe::actAsDefault(SIGTSTP, toGroup);
     // Continued, or never stopped where job control cannot stop the
     // program (an orphaned process group): the editor's mode again.
+    session.stoppedHere = SignalPipe::hasCome(SIGCONT);
     session.modes.takeOrdinary();
+    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
     el_set(editor, EL_PREP_TERM, 1);
 }
 

@@ -1,5 +1,6 @@
 // The line editor's own keys.
 
+#include <array>
 #include <csignal>
 
 #include "terminal/editorSession.h"
@@ -48,5 +49,21 @@ unsigned char quit(EditLine* editor, int /*key*/) {
 // under it.
 unsigned char clearScreen(EditLine* editor, int /*key*/) {
     clearAndShowAgain(sessionOf(editor));
+    return CC_NORM;
+}
+
+// Ctrl-V: the next key goes into the line as it is, a control character
+// too, but not one that would end the line on the screen and not in the
+// line used (a newline, a carriage return), nor a NUL.
+unsigned char quotedInsert(EditLine* editor, int /*key*/) {
+    wchar_t key = 0;
+    if (el_wgetc(editor, &key) != 1) {
+        return CC_ERROR;
+    }
+    if (key == L'\n' || key == L'\r' || key == L'\0') {
+        return CC_NORM;
+    }
+    const std::array<wchar_t, 2> text{key, L'\0'};
+    el_winsertstr(editor, text.data());
     return CC_NORM;
 }

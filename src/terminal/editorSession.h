@@ -18,6 +18,11 @@
 
 struct EndEditor {
     void operator()(EditLine* editor) const {
+        // Without its own putting back of the terminal's modes, which would
+        // throw away what was typed and not yet read: the terminal's modes
+        // are put back apart, and what is typed after the end goes to
+        // whoever reads the terminal next.
+        el_set(editor, EL_EDITMODE, 0);
         el_end(editor);
     }
 };
@@ -58,8 +63,15 @@ struct EditorSession {
     TypeAhead ahead;
     // Whether Ctrl-Z may stop the program: not if SIGTSTP came ignored.
     bool maySuspend = false;
+    // Whether the terminal answers where its cursor is: taken to be so
+    // until it once fails to.
+    bool answers = true;
     // Set by Ctrl-C: the line being read is dropped.
     bool abandoned = false;
+    // The editor has waited for keys of the line being read.
+    bool waited = false;
+    // The editor stopped the program, and it has been continued since.
+    bool stoppedHere = false;
     // Why the terminal could not be read.
     int readError = 0;
 };
@@ -103,7 +115,7 @@ void stopProgram(EditorSession& session, bool toGroup);
 [[noreturn]] void endProgram(EditorSession& session, int number);
 
 // Puts the line `text` into `buffer`, cut after maxLineLength bytes, and
-// the part used into the history.
+// what was used of it into the history.
 ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer);
 
 // The editor's own key functions, for libedit's EL_ADDFN.
@@ -111,5 +123,6 @@ unsigned char abandonLine(EditLine* editor, int key);
 unsigned char suspend(EditLine* editor, int key);
 unsigned char quit(EditLine* editor, int key);
 unsigned char clearScreen(EditLine* editor, int key);
+unsigned char quotedInsert(EditLine* editor, int key);
 
 #endif

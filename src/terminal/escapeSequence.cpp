@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr char escape = '\x1b';
-
 bool isParameter(unsigned char c) {
     return c >= 0x30 && c <= 0x3F;
 }

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+// The byte that escape sequences begin with.
+constexpr char escape = '\x1b';
+
 // The shape of what terminals send for a key that has no character: an
 // Escape, then [ or O, then parameter and intermediate bytes, then one
 // final byte (ESC [ 1 ; 5 D for Ctrl-Left, ESC O H for Home); the Linux

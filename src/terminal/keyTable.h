@@ -17,7 +17,7 @@ struct KeyBinding {
 // send as an escape sequence and that the editor knows. An escape sequence
 // that is not here (Insert, Page Up, Page Down, the function keys, the
 // arrows with Shift) is a key that does nothing.
-inline constexpr std::array<KeyBinding, 34> keyBindings{{
+inline constexpr std::array<KeyBinding, 37> keyBindings{{
     // Tab is a character of the expression, not a request for completion.
     {"\t", "ed-insert"},
     // The whole line, where Emacs kills from the cursor to its end.
@@ -29,6 +29,11 @@ inline constexpr std::array<KeyBinding, 34> keyBindings{{
     {"\x1a", "calc-suspend"},
     {"\x1c", "calc-quit"},
     {"\x0c", "calc-clear-screen"},
+    // The next key as it is, but never one that ends the line.
+    {"\x16", "calc-quoted-insert"},
+    // Not libedit's command line (Alt-X), which takes the line away.
+    {"\x1bx", "ed-unassigned"},
+    {"\x1bX", "ed-unassigned"},
     // The arrows, in the two forms that terminals send.
     {"\x1b[A", "ed-prev-history"},
     {"\x1b[B", "ed-next-history"},

@@ -5,6 +5,10 @@
 
 namespace {
 
+bool comesBefore(Place a, Place b) {
+    return a.row < b.row || (a.row == b.row && a.column < b.column);
+}
+
 bool sameCell(const LineLayout& a, const LineLayout& b, std::size_t at) {
     const Cell& x = a.cells[at];
     const Cell& y = b.cells[at];
@@ -79,7 +83,7 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
     return at;
 }
 
-// The part of `single`, a line laid out on one row, that is shown `width`
+// What of `single`, a line laid out on one row, is shown `width`
 // cells wide from its column `offset`. A double-width character cut by an
 // edge shows as spaces.
 LineLayout window(const LineLayout& single, int offset, int width) {
@@ -101,7 +105,7 @@ LineLayout window(const LineLayout& single, int offset, int width) {
     return shown;
 }
 
-// The line on one row, the part of it around the cursor.
+// The line on one row, around the cursor.
 void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
                   const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     if (!drawing.sideways) {
@@ -171,13 +175,18 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         same < old.cells.size() || same < next.cells.size() || old.end != next.end || otherWidth;
     const Place target = placeOf(next, cursor);
     if (changed) {
+        // What is drawn anew begins where either line first differs: where a
+        // newline now ends a row, what the old line had after it on that row
+        // is to go too.
         const Place from = same < next.cells.size() ? next.cells[same].place : next.end;
-        moveTo(drawing.cursor, from, next, can, out);
+        const Place gone = same < old.cells.size() ? old.cells[same].place : old.end;
+        const Place start = comesBefore(gone, from) ? gone : from;
+        moveTo(drawing.cursor, start, next, can, out);
         // Past the end of what was drawn the screen is blank already.
-        if (same < old.cells.size() || old.end != from) {
-            clearToEnd(can, from.column, next.columns, out);
+        if (same < old.cells.size() || old.end != start) {
+            clearToEnd(can, start.column, next.columns, out);
         }
-        drawing.cursor = writeCells(next, same, from, target == next.end, can, out);
+        drawing.cursor = writeCells(next, same, start, target == next.end, can, out);
     }
     moveTo(drawing.cursor, target, next, can, out);
     drawing.shown = std::move(next);

@@ -11,18 +11,22 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
+#include "terminal/characterBytes.h"
 #include "terminal/editorSession.h"
 #include "terminal/keyTable.h"
 #include "terminal/lineDrawing.h"
 
 namespace {
 
-// How long an Escape, or the start of a key's escape sequence, waits for
-// the rest: a terminal sends a key's sequence at once, so a pause this long
-// means that Escape was typed as a key of its own.
-constexpr int escapeWait = 100;
+// How long an Escape, the start of a key's escape sequence, or the start of
+// a character waits for the rest: a terminal sends a key at once, so a
+// pause this long means that Escape was typed as a key of its own, or that
+// the bytes are no character.
+constexpr int restWait = 500;
 
 // The most characters the line being edited holds; only the first
 // maxLineLength bytes are used.
@@ -96,20 +100,48 @@ bool isSearching(const LineInfoW& line) {
            (search[3] == L':' || search[3] == L'?');
 }
 
-// Keeps the line being edited within maxEditedLength characters: what a
-// command put beyond that is cut off its end.
-void boundLine(EditLine* editor) {
-    const LineInfoW& line = *el_wline(editor);
-    const std::ptrdiff_t length = line.lastchar - line.buffer;
-    if (length <= maxEditedLength || isSearching(line)) {
+// Keeps the line being edited to what the line used can be: at most
+// maxEditedLength characters, of which every one has bytes in the locale (a
+// change of case may make one that a single-byte encoding lacks, as the
+// capital of y with diaeresis in ISO-8859-1). What a command put beyond
+// the length is cut off the end; a character without bytes is taken out.
+void tidyLine(EditLine* editor) {
+    if (isSearching(*el_wline(editor))) {
         return;
     }
-    const std::ptrdiff_t cursor = line.cursor - line.buffer;
-    el_cursor(editor, static_cast<int>(length - cursor));
-    el_wdeletestr(editor, static_cast<int>(length - maxEditedLength));
-    el_cursor(editor, static_cast<int>(std::min(cursor, maxEditedLength) - maxEditedLength));
+    const auto at = [editor]() {
+        const LineInfoW& line = *el_wline(editor);
+        return std::pair{line.cursor - line.buffer, line.lastchar - line.buffer};
+    };
+    const auto moveTo = [editor, &at](std::ptrdiff_t place) {
+        el_cursor(editor, static_cast<int>(place - at().first));
+    };
+    auto [cursor, length] = at();
+    const std::ptrdiff_t found = length;
+    // Only a single-byte encoding lacks characters that libedit can make.
+    if (MB_CUR_MAX == 1) {
+        for (std::ptrdiff_t place = length - 1; place >= 0; --place) {
+            CharacterBytes bytes{};
+            if (encodeCharacter(el_wline(editor)->buffer[place], bytes) == 0) {
+                moveTo(place + 1);
+                el_wdeletestr(editor, 1);
+                cursor -= place < cursor ? 1 : 0;
+                --length;
+            }
+        }
+    }
+    if (length > maxEditedLength) {
+        moveTo(length);
+        el_wdeletestr(editor, static_cast<int>(length - maxEditedLength));
+        length = maxEditedLength;
+    }
+    if (length != found) {
+        moveTo(std::min(cursor, length));
+    }
 }
 
+// What a wait for keys ended with: keys, a signal (or an interruption that
+// may be one), nothing in the time given, a failure.
 enum class Wait { input, signals, nothing, failed };
 
 // Waits up to `timeout` milliseconds (-1: without end) for keys or signals.
@@ -126,13 +158,14 @@ Wait waitForInput(const EditorSession& session, int timeout) {
     return count == 0 ? Wait::nothing : Wait::input;
 }
 
-// The editor's character reader. It draws the line whenever nothing more
-// has been typed, sees to signals as they come, goes on after an
-// interrupted read, and keeps bytes that are no character of the locale.
+// The editor's character reader, which libedit calls for the next key
+// once it has done what the key before asked. The line is shown whenever
+// nothing more has been typed, signals are seen to as they come, and a
+// byte that is no character of the locale is a key of its own.
 int readCharacter(EditLine* editor, wchar_t* character) {
     EditorSession& session = sessionOf(editor);
     while (true) {
-        boundLine(editor);
+        tidyLine(editor);
         const Take take = takeKey(session.ahead, isSearching(*el_wline(editor)), *character);
         if (take == Take::key) {
             return 1;
@@ -140,7 +173,10 @@ int readCharacter(EditLine* editor, wchar_t* character) {
         Wait wait = waitForInput(session, 0);
         if (wait == Wait::nothing) {
             drawEdited(session);
-            wait = waitForInput(session, take == Take::waitAWhile ? escapeWait : -1);
+            session.waited = true;
+            SignalPipe::waitForKeys(true);
+            wait = waitForInput(session, take == Take::waitAWhile ? restWait : -1);
+            SignalPipe::waitForKeys(false);
         }
         switch (wait) {
         case Wait::nothing:
@@ -205,10 +241,12 @@ bool startEditor(EditorSession& session) {
     el_wset(editor, EL_ADDFN, L"calc-suspend", L"Stop the program", suspend);
     el_wset(editor, EL_ADDFN, L"calc-quit", L"End the program as SIGQUIT does", quit);
     el_wset(editor, EL_ADDFN, L"calc-clear-screen", L"Clear the screen", clearScreen);
+    el_wset(editor, EL_ADDFN, L"calc-quoted-insert", L"Insert the next key as it is", quotedInsert);
     for (const KeyBinding& binding : keyBindings) {
         el_set(editor, EL_BIND, binding.keys, binding.command, nullptr);
     }
     session.can = capabilitiesOf(editor);
+    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
     return true;
 }
 
@@ -216,12 +254,16 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
     EditLine* const editor = session.editor.get();
     while (true) {
         session.abandoned = false;
+        session.waited = false;
+        session.readError = 0;
         session.drawing = Drawing{};
         session.screen = screenSize(editor);
         int count = 0;
         const wchar_t* const text = el_wgets(editor, &count);
         if (text == nullptr && count < 0) {
-            return {ReadResult::readError, session.readError};
+            // Where libedit's own handling of the terminal failed, errno
+            // says why.
+            return {ReadResult::readError, session.readError != 0 ? session.readError : errno};
         }
         std::wstring_view line;
         if (text != nullptr) {
@@ -230,6 +272,8 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         }
         leaveEdited(session, line);
         if (session.abandoned) {
+            // A fresh line, under the prompt line again, as shells do it.
+            writeToTerminal(std::string(session.prompt) + "\r\n");
             continue;
         }
         if (text == nullptr) {

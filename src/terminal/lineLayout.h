@@ -17,7 +17,7 @@ bool operator==(const Place& a, const Place& b);
 bool operator!=(const Place& a, const Place& b);
 
 // One cell of the line as the editor writes it: a character that the
-// terminal can show, one part of what stands for one it cannot (^C, \U+DCE9),
+// terminal can show, one of the characters that stand for one it cannot (^C, \U+DCE9),
 // a space of a tab, or the space that fills the end of a row where a
 // double-width character did not fit. Marks that combine with the character
 // before them are written in that character's cell.

@@ -12,41 +12,6 @@ int rowsOf(int cells, int columns) {
     return std::max(1, (cells + columns - 1) / columns);
 }
 
-} // namespace
-
-ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns) {
-    const LineLayout& shown = drawing.shown;
-    const Place cursor = drawing.cursor;
-    ResizeGuesses guesses;
-    guesses.keptRows = cursor;
-    // How far each row up to the cursor's is written.
-    std::vector<int> widths(static_cast<std::size_t>(cursor.row) + 1, 0);
-    for (const Cell& cell : shown.cells) {
-        if (cell.place.row <= cursor.row) {
-            int& width = widths[static_cast<std::size_t>(cell.place.row)];
-            width = std::max(width, cell.place.column + cell.width);
-        }
-    }
-    // The terminal lays out again what it was sent: a row that a newline
-    // ended ends a line, and the rows of a line that filled them run on
-    // into one. The rows the lines before the cursor's take at the new
-    // width, and how far into its line the cursor is.
-    int rowsBefore = 0;
-    int lineRow = 0;
-    for (int row = 0; row < cursor.row; ++row) {
-        const int width = widths[static_cast<std::size_t>(row)];
-        if (width < shown.columns) {
-            rowsBefore += rowsOf((row - lineRow) * shown.columns + width, columns);
-            lineRow = row + 1;
-        }
-    }
-    const int into = (cursor.row - lineRow) * shown.columns + cursor.column;
-    guesses.wrappedAgain = {rowsBefore + into / columns, into % columns};
-    return guesses;
-}
-
-namespace {
-
 // How far each row up to `last` is written.
 std::vector<int> rowWidths(const LineLayout& shown, int last) {
     std::vector<int> widths(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
@@ -137,6 +102,10 @@ Drawing wrappedAgain(const Drawing& drawing, int columns) {
 }
 
 } // namespace
+
+ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns) {
+    return {drawing.cursor, wrappedAgain(drawing, columns).cursor};
+}
 
 Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow) {
     if (reflow == Reflow::wrapsAgain) {

@@ -13,7 +13,8 @@ enum class Reflow { unknown, keepsRows, wrapsAgain };
 
 // Where the cursor is on the rows of the line after a change of width to
 // `columns`, by each way. Where the terminal keeps its rows, the cursor
-// stays where it was, or is moved into the last column if that is past it.
+// stays where it was (some terminals move it into the last column if that
+// is past it: reflowFrom takes either).
 struct ResizeGuesses {
     Place keptRows;
     Place wrappedAgain;

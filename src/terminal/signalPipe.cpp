@@ -3,20 +3,58 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 namespace {
 
-// Where the handlers write: a signal handler can reach nothing but what
-// lives for the whole program.
-volatile sig_atomic_t signalWriteEnd = -1;
+// What the handler reaches: a signal handler can reach nothing but what
+// lives for the whole program. The modes are written only with the signals
+// blocked.
+struct Shared {
+    volatile sig_atomic_t wakeUp = -1; // the pipe's end to write to
+    volatile sig_atomic_t waiting = 0; // the editor waits for keys
+    std::array<volatile sig_atomic_t, SignalPipe::numbers.size()> came{};
+    volatile sig_atomic_t terminal = -1;
+    termios modes{};
+};
+
+Shared shared;
+
+// Where `number` is in SignalPipe::numbers, or numbers.size().
+std::size_t indexOf(int number) {
+    std::size_t at = 0;
+    while (at < SignalPipe::numbers.size() && SignalPipe::numbers[at] != number) {
+        ++at;
+    }
+    return at;
+}
+
+bool endsTheProgram(int number) {
+    return number == SIGHUP || number == SIGTERM || number == SIGINT || number == SIGQUIT;
+}
+
+// Ends the program by `number` now: only what may be done in a handler.
+[[noreturn]] void endAtOnce(int number) {
+    if (shared.terminal >= 0) {
+        (void)tcsetattr(shared.terminal, TCSANOW, &shared.modes);
+    }
+    SignalPipe::actAsDefault(number, false);
+    _exit(128 + number);
+}
 
 extern "C" void noteSignal(int number) {
     const int saved = errno;
-    const auto byte = static_cast<unsigned char>(number);
-    // A full pipe holds enough to wake the editor; this one may be lost.
-    (void)write(signalWriteEnd, &byte, 1);
+    const std::size_t at = indexOf(number);
+    if (at == SignalPipe::numbers.size() || (endsTheProgram(number) && shared.waiting == 0)) {
+        endAtOnce(number);
+    }
+    shared.came[at] = 1;
+    if (number == SIGCONT) {
+        shared.came[indexOf(SIGTSTP)] = 0;
+    }
+    // A full pipe is enough to wake the editor.
+    const char byte = 0;
+    (void)write(shared.wakeUp, &byte, 1);
     errno = saved;
 }
 
@@ -24,6 +62,26 @@ bool setFlags(int descriptor) {
     const int status = fcntl(descriptor, F_GETFL);
     return status >= 0 && fcntl(descriptor, F_SETFL, status | O_NONBLOCK) == 0 &&
            fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+int numberAt(std::size_t at) {
+    return at < SignalPipe::numbers.size()
+               ? SignalPipe::numbers[at]
+               : SignalPipe::endingAtOnce[at - SignalPipe::numbers.size()];
+}
+
+// The signals of the handler, blocked while it runs and while the modes it
+// reaches are written.
+sigset_t handled() {
+    sigset_t all;
+    sigemptyset(&all);
+    for (const int number : SignalPipe::numbers) {
+        sigaddset(&all, number);
+    }
+    for (const int number : SignalPipe::endingAtOnce) {
+        sigaddset(&all, number);
+    }
+    return all;
 }
 
 } // namespace
@@ -41,21 +99,18 @@ SignalPipe::SignalPipe() {
         readEnd_ = writeEnd_ = -1;
         return;
     }
-    signalWriteEnd = writeEnd_;
+    shared.wakeUp = writeEnd_;
     struct sigaction taking {};
     taking.sa_handler = noteSignal;
-    // No SA_RESTART: a signal ends the wait for the terminal, which then
-    // looks at the pipe.
+    // No SA_RESTART, as the editor's reads and waits, and the stream
+    // buffer's, go on by themselves after an interruption.
     taking.sa_flags = 0;
-    sigemptyset(&taking.sa_mask);
-    for (const int number : numbers) {
-        sigaddset(&taking.sa_mask, number);
-    }
-    for (std::size_t at = 0; at < numbers.size(); ++at) {
-        sigaction(numbers[at], nullptr, &found_[at]);
+    taking.sa_mask = handled();
+    for (std::size_t at = 0; at < count; ++at) {
+        sigaction(numberAt(at), nullptr, &found_[at]);
         taken_[at] = found_[at].sa_handler != SIG_IGN;
         if (taken_[at]) {
-            sigaction(numbers[at], &taking, nullptr);
+            sigaction(numberAt(at), &taking, nullptr);
         }
     }
 }
@@ -64,12 +119,13 @@ SignalPipe::~SignalPipe() {
     if (!isOpen()) {
         return;
     }
-    for (std::size_t at = 0; at < numbers.size(); ++at) {
+    for (std::size_t at = 0; at < count; ++at) {
         if (taken_[at]) {
-            sigaction(numbers[at], &found_[at], nullptr);
+            sigaction(numberAt(at), &found_[at], nullptr);
         }
     }
-    signalWriteEnd = -1;
+    shared.wakeUp = -1;
+    shared.terminal = -1;
     close(readEnd_);
     close(writeEnd_);
 }
@@ -83,8 +139,8 @@ int SignalPipe::descriptor() const {
 }
 
 bool SignalPipe::takes(int number) const {
-    for (std::size_t at = 0; at < numbers.size(); ++at) {
-        if (numbers[at] == number) {
+    for (std::size_t at = 0; at < count; ++at) {
+        if (numberAt(at) == number) {
             return taken_[at];
         }
     }
@@ -92,18 +148,35 @@ bool SignalPipe::takes(int number) const {
 }
 
 std::uint64_t SignalPipe::takeCame() const {
+    std::array<char, 64> bytes{};
+    while (read(readEnd_, bytes.data(), bytes.size()) > 0) {
+    }
     std::uint64_t came = 0;
-    std::array<unsigned char, 64> bytes{};
-    ssize_t got = 0;
-    while ((got = read(readEnd_, bytes.data(), bytes.size())) > 0) {
-        for (ssize_t at = 0; at < got; ++at) {
-            const unsigned number = bytes[static_cast<std::size_t>(at)];
-            if (number < 64) {
-                came |= std::uint64_t{1} << number;
-            }
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
+        if (shared.came[at] != 0) {
+            shared.came[at] = 0;
+            came |= std::uint64_t{1} << numbers[at];
         }
     }
     return came;
+}
+
+bool SignalPipe::hasCome(int number) {
+    const std::size_t at = indexOf(number);
+    return at < numbers.size() && shared.came[at] != 0;
+}
+
+void SignalPipe::keepModes(int descriptor, const termios& modes) {
+    const sigset_t all = handled();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &all, &before);
+    shared.modes = modes;
+    shared.terminal = descriptor;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void SignalPipe::waitForKeys(bool waiting) {
+    shared.waiting = waiting ? 1 : 0;
 }
 
 void SignalPipe::actAsDefault(int number, bool toGroup) {

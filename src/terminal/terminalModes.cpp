@@ -12,6 +12,10 @@ bool TerminalModes::isSaved() const {
     return saved_;
 }
 
+const termios& TerminalModes::found() const {
+    return found_;
+}
+
 void TerminalModes::restore() const {
     if (saved_) {
         (void)tcsetattr(descriptor_, TCSANOW, &found_);

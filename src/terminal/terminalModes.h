@@ -17,6 +17,7 @@ public:
     TerminalModes& operator=(TerminalModes&&) = delete;
 
     [[nodiscard]] bool isSaved() const;
+    [[nodiscard]] const termios& found() const;
     // Puts the modes found back now, without waiting for output to drain:
     // the terminal may not be taking any.
     void restore() const;

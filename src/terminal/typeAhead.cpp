@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char escape = '\x1b';
-
 std::string_view pending(const TypeAhead& ahead) {
     return {ahead.bytes.data() + ahead.start, ahead.end - ahead.start};
 }
@@ -20,43 +18,34 @@ bool isFull(const TypeAhead& ahead) {
     return ahead.end - ahead.start == ahead.bytes.size();
 }
 
-// The key that begins with the Escape at the start of the bytes, or a wait
-// for the rest of it; false when an unknown sequence was dropped instead.
-bool takeEscape(TypeAhead& ahead, bool searching, Take& take, wchar_t& key) {
-    std::size_t length = 1;
-    SequenceShape shape = sequenceShape(pending(ahead), length);
-    if (shape == SequenceShape::incomplete) {
-        // A terminal sends a key's sequence at once, so the rest is soon
-        // there; an Escape typed alone is a key when nothing follows it in
-        // a while. No sequence is as long as the buffer: what fills it is
-        // keys, and waiting for more would have nothing to read it into.
-        if (!ahead.waitedEnough && !isFull(ahead)) {
-            take = Take::waitAWhile;
-            return true;
-        }
-        shape = SequenceShape::none;
-        length = 1;
+// The shape of what begins with the Escape at the start of the bytes, and
+// the length of a whole sequence. A terminal sends a key's sequence at
+// once, so the rest of one is soon there; what has waited for it long
+// enough is keys, as is what fills the buffer, since no sequence is that
+// long and waiting for more would have nothing to read it into.
+SequenceShape shapeAtStart(const TypeAhead& ahead, std::size_t& length) {
+    const SequenceShape shape = sequenceShape(pending(ahead), length);
+    if (shape == SequenceShape::incomplete && (ahead.waitedEnough || isFull(ahead))) {
+        return SequenceShape::none;
     }
-    if (shape == SequenceShape::whole && !isBoundSequence(pending(ahead).substr(0, length))) {
-        ahead.start += length;
-        return false;
-    }
-    take = Take::key;
-    key = escape;
+    return shape;
+}
+
+// Hands the Escape at the start of the bytes to the editor, and the known
+// sequence, or the key with Alt, that it begins. The editor reads them byte
+// by byte; in a search an Escape of the editor's own goes first, and the
+// key's own Escape after it.
+void takeEscape(TypeAhead& ahead, SequenceShape shape, std::size_t length, bool searching) {
     if (shape == SequenceShape::none && pending(ahead).size() == 1) {
         // Escape, a key of its own.
         ++ahead.start;
-        return true;
+        return;
     }
-    // A known sequence, or Alt with the key after the Escape: the editor
-    // reads it byte by byte. In a search an Escape of the editor's own goes
-    // first, and the key's own Escape after it.
     ahead.passing = shape == SequenceShape::whole ? length : 1;
     if (!searching) {
         --ahead.passing;
         ++ahead.start;
     }
-    return true;
 }
 
 } // namespace
@@ -65,12 +54,12 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
     // Each '0' stands for one digit or more.
     constexpr std::string_view shape = "\x1b[0;0R";
     std::size_t at = 0;
-    for (const char part : shape) {
-        if (part != '0') {
+    for (const char expected : shape) {
+        if (expected != '0') {
             if (at == bytes.size()) {
                 return Report::partial;
             }
-            if (bytes[at] != part) {
+            if (bytes[at] != expected) {
                 return Report::none;
             }
             ++at;
@@ -105,32 +94,31 @@ Take takeKey(TypeAhead& ahead, bool searching, wchar_t& key) {
             --ahead.passing;
             return Take::key;
         }
-        if (ahead.reportDue) {
-            std::size_t length = 0;
-            int column = 0;
-            const Report report = cursorReport(pending(ahead), length, column);
-            if (report == Report::whole) {
-                ahead.start += length;
-                ahead.reportDue = false;
-                continue;
-            }
-            if (report == Report::partial && !isFull(ahead)) {
-                return Take::wait;
-            }
-        }
-        Take take = Take::key;
         if (ahead.bytes[ahead.start] == escape) {
-            if (!takeEscape(ahead, searching, take, key)) {
+            std::size_t length = 1;
+            const SequenceShape shape = shapeAtStart(ahead, length);
+            if (shape == SequenceShape::incomplete) {
+                return Take::waitAWhile;
+            }
+            if (shape == SequenceShape::whole &&
+                !isBoundSequence(pending(ahead).substr(0, length))) {
+                ahead.start += length;
                 continue;
             }
-            if (take == Take::key) {
-                ahead.waitedEnough = false;
-            }
-            return take;
+            takeEscape(ahead, shape, length, searching);
+            key = escape;
+            ahead.waitedEnough = false;
+            return Take::key;
         }
-        const std::size_t length = decodeCharacter(pending(ahead), key);
+        std::size_t length = decodeCharacter(pending(ahead), key);
         if (length == 0) {
-            return Take::wait;
+            // The start of a character whose rest has not come: the bytes
+            // are no character if it does not come in a while.
+            if (!ahead.waitedEnough) {
+                return Take::waitAWhile;
+            }
+            key = escapedByte(static_cast<unsigned char>(ahead.bytes[ahead.start]));
+            length = 1;
         }
         ahead.start += length;
         ahead.waitedEnough = false;
@@ -162,7 +150,6 @@ int takeCursorColumn(TypeAhead& ahead) {
             char* const report = ahead.bytes.data() + at;
             std::memmove(report, report + length, ahead.end - at - length);
             ahead.end -= length;
-            ahead.reportDue = false;
             return column;
         }
     }

@@ -14,8 +14,6 @@ struct TypeAhead {
     std::array<char, 256> bytes{};
     std::size_t start = 0;
     std::size_t end = 0;
-    // The editor has asked where the cursor is and no answer has come yet.
-    bool reportDue = false;
     // Bytes of a known escape sequence still to go to the editor as they are.
     std::size_t passing = 0;
     // What begins the bytes has waited for more long enough: it is keys.
@@ -30,8 +28,8 @@ enum class Take {
 };
 
 // Takes the next key out of `ahead`. An escape sequence that the key table
-// does not know is dropped whole; a whole answer to where the cursor is is
-// dropped while one is due. `searching` says that the editor is searching
+// does not know is dropped whole, an answer to where the cursor is among
+// them. `searching` says that the editor is searching
 // the history: there a key that comes as an escape sequence, or with Alt,
 // is preceded by an Escape that ends the search, so that the key then acts
 // on the line found.

@@ -339,3 +339,52 @@ def expression(length):
     """An expression of `length` characters (not a multiple of 3) and its value."""
     text = ("12+" * length)[:length]
     return text, str(eval(text))
+
+
+class JobControlShell:
+    """A job-control shell of one job, the calculator, as the child of a
+    Session: it gives the job the terminal, reports on `reports` when the
+    job stops (b"stopped N") or ends (b"ended N"), and, stopped, takes the
+    terminal back until told to continue the job."""
+
+    def __init__(self):
+        self.reports, self._reports_w = os.pipe()
+        self._commands_r, self._commands = os.pipe()
+
+    def child(self, calc, env):
+        os.close(self.reports)
+        os.close(self._commands)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        job = os.fork()
+        if job == 0:
+            os.setpgid(0, 0)
+            os.tcsetpgrp(0, os.getpid())
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            os.execve(calc, [calc], env)
+        os.setpgid(job, job)
+        os.tcsetpgrp(0, job)
+        while True:
+            _, status = os.waitpid(job, os.WUNTRACED)
+            if not os.WIFSTOPPED(status):
+                os.write(self._reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
+                os._exit(0)
+            os.tcsetpgrp(0, os.getpgrp())
+            os.write(self._reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
+            os.read(self._commands_r, 1)
+            os.tcsetpgrp(0, job)
+            os.killpg(job, signal.SIGCONT)
+
+    def started(self):
+        """Once the child runs: this side's ends of the pipes only."""
+        os.close(self._reports_w)
+        os.close(self._commands_r)
+
+    def report(self):
+        return read_report(self.reports)
+
+    def go_on(self):
+        os.write(self._commands, b"c")
+
+    def close(self):
+        os.close(self.reports)
+        os.close(self._commands)

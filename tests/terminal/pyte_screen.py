@@ -2,8 +2,6 @@
 terminal that keeps its rows when its width changes, and what the screen
 tests find wrong with what it shows."""
 
-import unicodedata
-
 import pyte
 
 from pty_session import Session, last_prompt_row, problems_under_prompt, set_size, wrapped
@@ -132,11 +130,8 @@ def problems_above_prompt(rows, prompt, above, needed, exact, rows_kept):
 
 def line_drawn(t):
     """The rows under the last prompt line up to the last one written on or
-    with the cursor, and the cursor's place from the start of the first.
-    Combining marks are left out: libedit draws them when they are typed, not
-    when it draws the line again."""
-    rows = ["".join(c for c in unicodedata.normalize("NFD", row) if not unicodedata.combining(c))
-            for row in t.rows()]
+    with the cursor, and the cursor's place from the start of the first."""
+    rows = t.rows()
     prompt = last_prompt_row(rows)
     if prompt is None:
         return None

@@ -10,8 +10,8 @@ import termios
 
 import pytest
 
-from pty_session import (CTRL, DEADLINE, PROMPT, UP, Session, read_report, send_ctrl_d,
-                         value_of, waits_in_poll)
+from pty_session import (CTRL, DEADLINE, PROMPT, UP, JobControlShell, Session, read_report,
+                         send_ctrl_d, value_of, waits_in_poll)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -40,6 +40,8 @@ def test_ctrl_c_drops_the_line(calc):
         # In one write: the editor reads again with these keys already typed.
         s.type("12+3", CTRL["C"], "2*3\r")
         s.wait_turns(1)
+        # Marked, and the prompt line shown again for the fresh line.
+        assert re.search(rb"\n12\+3\^C\r*\n" + re.escape(PROMPT) + rb"\r*\n2\*3", s.seen)
         s.enter(CTRL["C"], "7", CTRL["C"], UP)
         status = send_ctrl_d(s)
     assert {"values": [value_of(turn) for turn in s.turns()], "status": status} == \
@@ -81,52 +83,24 @@ def test_ctrl_z_stops_under_job_control(calc):
     """Under a shell with job control ^Z stops the calculator with the
     terminal in its ordinary mode; when the shell continues it, the prompt
     line and the line are shown again and editing goes on."""
-    reports_r, reports_w = os.pipe()
-    commands_r, commands_w = os.pipe()
-
-    def shell(calc, env):
-        """A job-control shell of one job: the calculator."""
-        os.close(reports_r)
-        os.close(commands_w)
-        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
-        job = os.fork()
-        if job == 0:
-            os.setpgid(0, 0)
-            os.tcsetpgrp(0, os.getpid())
-            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-            os.execve(calc, [calc], env)
-        os.setpgid(job, job)
-        os.tcsetpgrp(0, job)
-        while True:
-            _, status = os.waitpid(job, os.WUNTRACED)
-            if not os.WIFSTOPPED(status):
-                os.write(reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
-                os._exit(0)
-            os.tcsetpgrp(0, os.getpgrp())
-            os.write(reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
-            os.read(commands_r, 1)
-            os.tcsetpgrp(0, job)
-            os.killpg(job, signal.SIGCONT)
-
+    shell = JobControlShell()
     try:
-        with Session(calc, child=shell) as s:
-            os.close(reports_w)
-            os.close(commands_r)
+        with Session(calc, child=shell.child) as s:
+            shell.started()
             s.ready()
             s.type("1+2", CTRL["Z"])
-            assert read_report(reports_r) == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
             assert not s.editing(), "the terminal's mode while stopped"
             shown = len(s.text())
-            os.write(commands_w, b"c")
+            shell.go_on()
             s.wait_for(lambda: PROMPT + b"\n1+2" in s.text()[shown:], "the line shown again")
             s.enter("3")
             assert value_of(s.turns()[-1]) == "24"
             s.ready()
             s.type(CTRL["D"])
-            assert read_report(reports_r) == b"ended 0\n", "the shell sees"
+            assert shell.report() == b"ended 0\n", "the shell sees"
     finally:
-        os.close(reports_r)
-        os.close(commands_w)
+        shell.close()
 
 
 def test_continuing_sets_the_editor_modes_again(calc):

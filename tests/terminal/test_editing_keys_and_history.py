@@ -61,7 +61,14 @@ KEY_CASES = [
     ("Ctrl-K then Ctrl-Y", ["12+34", LEFT, LEFT, CTRL["K"], "*", CTRL["Y"]], ["12", "+", "*", "34"]),
     ("Ctrl-T", ["3-12", CTRL["T"]], ["3", "-", "21"]),
     # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
-    ("Ctrl-@", ["12", "\x00", " "], ["12"]),
+    ("Ctrl-@", ["12", "\x00", "3"], ["123"]),
+    # Ctrl-V puts the next key in as it is, but not one that would end the
+    # line on the screen.
+    ("Ctrl-V Ctrl-J", ["1+2", "\x16\n", "5"], ["1", "+", "25"]),
+    ("Ctrl-V Ctrl-M", ["1+2", "\x16\r", "5"], ["1", "+", "25"]),
+    ("Ctrl-V Tab", ["1+2", "\x16\t", "5"], ["1", "+", "2", "5"]),
+    # Alt-X is no command line that takes the line away.
+    ("Alt-X", ["12+3", "\x1bx", "4"], ["12", "+", "34"]),
 ] + [
     ("Home " + key_name(key), ["2+3", key, "1"], ["12", "+", "3"])
     for key in [CTRL["A"], "\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"]

@@ -22,7 +22,7 @@ TERMINALS = [("dumb", {"TERM": "dumb"}), ("unset", {"TERM": None}),
 def test_a_long_line_is_edited_on_one_row_with_nothing_but_text(calc, env):
     """A line of 100 characters typed at 80 columns, Home, a key, Ctrl-L, a
     resize to 60 columns, Left, a resize to 70: the row with the cursor
-    shows the part of the line around the cursor, never its last column,
+    shows the line around the cursor, never its last column,
     and nothing is under it; the line entered is the one typed; stderr
     stays empty."""
     text, _ = expression(100)

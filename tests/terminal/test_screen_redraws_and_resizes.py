@@ -9,7 +9,8 @@ import pytest
 pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be imported by %s"
                     " (Debian: python3-pyte)" % sys.executable)
 
-from pty_session import CTRL, LEFT, PROMPT_TEXT, RIGHT, Session, expression, value_of  # noqa: E402
+from pty_session import (CTRL, LEFT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
+                         expression, last_prompt_row, value_of)
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
                          problems_after_resize_as_drawn, problems_of_line, problems_of_screen)
 
@@ -247,3 +248,76 @@ def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
         t.session.type("3")
         t.wait_until(lambda: problems_of_line(t, text + "3", 21, 45), "after the resize")
         assert b"\x1b[6n" not in t.session.seen[shown:]
+
+
+def problems_of_rows(t, rows, cursor):
+    """What is wrong with the rows under the last prompt line, which must be
+    `rows` and nothing more, with the cursor at `cursor` from the first."""
+    shown = t.rows()
+    prompt = last_prompt_row(shown)
+    if prompt is None:
+        return ["no prompt line"]
+    problems = []
+    under = shown[prompt + 1:]
+    if under != rows + [""] * (len(under) - len(rows)):
+        problems.append("the rows under the prompt line are %r" % under[:len(rows) + 1])
+    row, column = t.cursor()
+    if (row - prompt - 1, column) != cursor:
+        problems.append("the cursor is at %r" % ((row - prompt - 1, column),))
+    return problems
+
+
+def test_a_search_that_goes_to_an_older_shorter_line_shows_that_line_alone(calc):
+    with Screen(calc, 24, 80) as t:
+        t.session.enter("12")
+        t.session.enter("12+3")
+        t.session.ready()
+        t.session.type(CTRL["R"], "1")
+        t.wait_until(lambda: problems_of_rows(t, ["12+3", "bck:1"], (0, 0)), "the newer line found")
+        t.session.type(CTRL["R"])
+        t.wait_until(lambda: problems_of_rows(t, ["12", "bck:1"], (0, 0)), "the older line found")
+        t.session.enter()
+        assert value_of(t.session.turns()[-1]) == "12"
+
+
+def test_escape_ends_a_search_after_the_terminal_left_a_question_unanswered(calc):
+    """This terminal never answers where its cursor is: after the editor has
+    asked once and given up, an Escape alone still ends a search."""
+    with Screen(calc, 24, 60, answers=False) as t:
+        t.session.enter("75")
+        text, _ = expression(100)
+        t.session.ready()
+        t.session.type(text)
+        t.wait_until(lambda: problems_of_line(t, text, 100, 60), "before the resize")
+        t.resize(24, 45)
+        t.wait_until(lambda: problems_of_line(t, text, 100, 45), "after the resize")
+        t.session.type(CTRL["U"], CTRL["R"], "5")
+        t.wait_until(lambda: problems_of_rows(t, ["75", "bck:5"], (0, 1)), "the line found")
+        t.session.type("\x1b")
+        t.wait_until(lambda: problems_of_rows(t, ["75"], (0, 1)), "the search ended")
+        t.session.enter("9")
+        assert value_of(t.session.turns()[-1]) == "795"
+
+
+def test_a_resize_while_stopped_is_seen_when_the_program_goes_on(calc):
+    """Stopped by Ctrl-Z under a shell with job control, the window made
+    narrower meanwhile (the shell, not the program, hears of it), and
+    continued: the prompt line and the line are shown at the new width, and
+    keys that move the cursor go where they should."""
+    text, _ = expression(61)
+    shell = JobControlShell()
+    try:
+        with Screen(calc, 24, 80, child=shell.child) as t:
+            shell.started()
+            t.session.ready()
+            t.session.type(text)
+            t.wait_until(lambda: problems_of_line(t, text, 61, 80), "before the stop")
+            t.session.type(CTRL["Z"])
+            assert shell.report().startswith(b"stopped")
+            t.resize(24, 40)
+            shell.go_on()
+            t.wait_until(lambda: problems_of_line(t, text, 61, 40), "continued")
+            t.session.type(CTRL["A"], "9")
+            t.wait_until(lambda: problems_of_line(t, "9" + text, 1, 40), "after Home and a key")
+    finally:
+        shell.close()

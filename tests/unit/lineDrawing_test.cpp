@@ -139,6 +139,10 @@ TEST_F(LineDrawingTest, ShowsTheSearchOfTheHistoryOnTheRowsAfterTheLine) {
     expectSteps(editing, {
                              {L"12\nbck:1", 1, {"12", "bck:1"}, {0, 1}},
                              {L"12\nbck:12", 2, {"12", "bck:12"}, {0, 2}},
+                             // An older, shorter line found: nothing of the
+                             // longer one is left after it.
+                             {L"12+3\nbck:1", 0, {"12+3", "bck:1"}, {0, 0}},
+                             {L"12\nbck:1", 0, {"12", "bck:1"}, {0, 0}},
                              {L"1234567\nbck:7", 6, {"123456", "7", "bck:7"}, {1, 0}},
                              {L"12", 2, {"12"}, {0, 2}},
                          });
@@ -155,6 +159,10 @@ TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {
     EXPECT_EQ(editing.draw(L"12", 1), "1");
     // From the first change on, what follows it cleared.
     EXPECT_EQ(editing.draw(L"1x2", 2), "\x1b[Jx2\r1x");
+    // From a row's start, without clearing a whole screen there: some
+    // terminals move a screen cleared whole into their history.
+    EXPECT_EQ(editing.draw(L"", 0), "\r \x1b[J\r");
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{});
 }
 
 TEST_F(LineDrawingTest, LeavesTheCursorOnTheRowAfterTheLine) {
@@ -213,10 +221,24 @@ TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp)
                          });
 }
 
+TEST_F(LineDrawingTest, ShowsALineOnRowsWhereTheScreenHasNoKnownHeight) {
+    Editing editing(10, 10);
+    editing.size.rows = 0;
+    expectSteps(editing, {{L"1234567890123", 13, {"1234567890", "123"}, {1, 3}}});
+}
+
+TEST_F(LineDrawingTest, LeavesALineShownOnOneRowForTheRowAfterIt) {
+    Editing editing(3, 5);
+    editing.draw(L"123456789012345", 3);
+    editing.leave();
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1234"});
+    EXPECT_EQ(editing.cursor(), (Place{1, 0}));
+}
+
 TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
     Editing editing(3, 5);
     expectSteps(editing, {
-                             {L"1234", 4, {"1234"}, {0, 4}},
+                             {L"123456789", 9, {"12345", "6789"}, {1, 4}},
                              {L"123456789012345", 15, {"345"}, {0, 3}},
                              {L"12", 2, {"12"}, {0, 2}},
                              {L"1234567", 7, {"12345", "67"}, {1, 2}},
@@ -256,8 +278,11 @@ std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
 }
 
 TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {
-    const std::vector<wchar_t> pool = {
-        L'1', L'+', L'\xe9', L'\x6f22', L'\t', L'\x01', static_cast<wchar_t>(0xDCE9)};
+    // A newline and a combining mark too, as a search of the history and
+    // a mark typed after a letter bring them.
+    const std::vector<wchar_t> pool = {L'1',      L'+',      L'\xe9',
+                                       L'\x6f22', L'\t',     L'\x01',
+                                       L'\n',     L'\x0301', static_cast<wchar_t>(0xDCE9)};
     std::mt19937 random(12);
     for (int round = 0; round < 300; ++round) {
         const int columns = std::uniform_int_distribution<int>(8, 16)(random);
@@ -267,12 +292,26 @@ TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {
         for (int step = 0; step < 25; ++step) {
             const int what = std::uniform_int_distribution<int>(0, 9)(random);
             if (what < 5 && line.size() < 14) {
-                line.insert(cursor, 1, pool[random() % pool.size()]);
+                wchar_t character = pool[random() % pool.size()];
+                // A combining mark where it has a letter to combine with: a
+                // terminal may show one with none anywhere.
+                if (character == L'\x0301' && (cursor == 0 || line[cursor - 1] != L'\xe9')) {
+                    character = L'\xe9';
+                }
+                line.insert(cursor, 1, character);
                 ++cursor;
             } else if (what < 7 && cursor > 0) {
                 line.erase(--cursor, 1);
             } else {
                 cursor = random() % (line.size() + 1);
+            }
+            // Nor a mark left with nothing to combine with by the edit.
+            for (std::size_t at = 0; at < line.size(); ++at) {
+                if (line[at] == L'\x0301' && (at == 0 || line[at - 1] != L'\xe9')) {
+                    line.erase(at, 1);
+                    cursor -= cursor > at ? 1 : 0;
+                    --at;
+                }
             }
             editing.draw(line, cursor);
             LineLayout layout;

@@ -78,7 +78,8 @@ public:
             std::string text;
             std::size_t used = 0;
             for (std::size_t column = 0; column < cells_[row].size(); ++column) {
-                text += cells_[row][column].empty() ? " " : cells_[row][column];
+                const std::string& cell = cells_[row][column];
+                text += cell.empty() ? " " : cell == secondHalf ? "~" : cell;
                 if (!cells_[row][column].empty() && cells_[row][column] != " ") {
                     used = text.size();
                 }
@@ -102,6 +103,9 @@ public:
 private:
     using Row = std::vector<std::string>;
 
+    // What the second cell of a double-width character holds.
+    static constexpr const char* secondHalf = "\x7f~";
+
     void lineFeed() {
         if (row_ + 1 < rows_) {
             ++row_;
@@ -114,9 +118,13 @@ private:
 
     void put(std::string_view text, int width) {
         if (width == 0) {
-            // A combining mark joins the cell before the cursor.
-            const int column = pending_ ? column_ : std::max(column_ - 1, 0);
-            cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column)] += text;
+            // A combining mark joins the character before the cursor.
+            int column = pending_ ? column_ : std::max(column_ - 1, 0);
+            Row& row = cells_[static_cast<std::size_t>(row_)];
+            if (column > 0 && row[static_cast<std::size_t>(column)] == secondHalf) {
+                --column;
+            }
+            row[static_cast<std::size_t>(column)] += text;
             return;
         }
         if (pending_ || column_ + width > columns_) {
@@ -127,7 +135,7 @@ private:
         Row& row = cells_[static_cast<std::size_t>(row_)];
         row[static_cast<std::size_t>(column_)] = std::string(text);
         if (width == 2) {
-            row[static_cast<std::size_t>(column_) + 1] = "~";
+            row[static_cast<std::size_t>(column_) + 1] = secondHalf;
         }
         column_ += width;
         if (column_ >= columns_) {

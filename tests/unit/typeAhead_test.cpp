@@ -28,10 +28,8 @@ std::size_t receive(TypeAhead& ahead, std::string_view bytes) {
 // The keys taken from `reads`, each read taken as far as it goes before the
 // next comes; after the last, if what is left waits a while, the while
 // passes. Keys are written as wide strings, one character a key.
-std::wstring keysOf(const std::vector<std::string>& reads, bool searching = false,
-                    bool reportDue = false) {
+std::wstring keysOf(const std::vector<std::string>& reads, bool searching = false) {
     TypeAhead ahead;
-    ahead.reportDue = reportDue;
     std::wstring keys;
     Take take = Take::wait;
     const auto takeAll = [&]() {
@@ -88,6 +86,9 @@ TEST_F(TypeAheadTest, TakesCharactersAndTheKeysOfTheKeyTableAndDropsOtherSequenc
          L"\x1b"
          L"b"},
         {"Escape alone, once it has waited", {"\x1b"}, L"\x1b"},
+        {"the start of a character, once it has waited",
+         {"1\xc3"},
+         std::wstring{L'1', static_cast<wchar_t>(0xDCC3)}},
         {"Escape and a control character", {"\x1b\x03"}, L"\x1b\x03"},
         // What could begin a sequence but fills the buffer is keys.
         {"an unfinished sequence as long as the buffer",
@@ -120,7 +121,7 @@ TEST_F(TypeAheadTest, EndsASearchWithAnEscapeBeforeAKeyThatComesAsASequenceOrWit
     }
 }
 
-TEST_F(TypeAheadTest, WaitsAWhileForWhatFollowsAnEscapeAndForeverForACharacter) {
+TEST_F(TypeAheadTest, WaitsAWhileForTheRestOfASequenceOrACharacter) {
     TypeAhead ahead;
     wchar_t key = 0;
     receive(ahead, "\x1b[1;5");
@@ -131,6 +132,13 @@ TEST_F(TypeAheadTest, WaitsAWhileForWhatFollowsAnEscapeAndForeverForACharacter) 
         keys += key;
     }
     EXPECT_EQ(keys, L"\x1b[1;5D");
+    EXPECT_EQ(takeKey(ahead, false, key), Take::waitAWhile);
+    // Nothing more is there: no more is taken until something comes.
+    receive(ahead, "");
+    EXPECT_EQ(takeKey(ahead, false, key), Take::waitAWhile);
+    receive(ahead, "\xa9");
+    EXPECT_EQ(takeKey(ahead, false, key), Take::key);
+    EXPECT_EQ(key, L'\xe9');
     EXPECT_EQ(takeKey(ahead, false, key), Take::wait);
 }
 
@@ -152,7 +160,7 @@ TEST_F(TypeAheadTest, LooksAtNothingPastWhatHasCome) {
     EXPECT_EQ(keys, L"\x1b[1;5D");
 }
 
-TEST_F(TypeAheadTest, DropsTheAnswerToWhereTheCursorIsWhileOneIsDue) {
+TEST_F(TypeAheadTest, DropsTheAnswerToWhereTheCursorIsLikeAnyUnknownSequence) {
     const KeysCase cases[] = {
         {"an answer", {"\x1b[24;80R"}, L""},
         {"an answer between keys", {"1\x1b[3;7R2"}, L"12"},
@@ -162,18 +170,16 @@ TEST_F(TypeAheadTest, DropsTheAnswerToWhereTheCursorIsWhileOneIsDue) {
     };
     for (const auto& [what, reads, keys] : cases) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(keysOf(reads, false, true), keys);
+        EXPECT_EQ(keysOf(reads), keys);
     }
 }
 
 TEST_F(TypeAheadTest, FindsTheAnswerAmongKeysTypedMeanwhile) {
     TypeAhead ahead;
-    ahead.reportDue = true;
     receive(ahead, "12\x1b[5;3");
     EXPECT_EQ(takeCursorColumn(ahead), -1);
     receive(ahead, "9R3");
     EXPECT_EQ(takeCursorColumn(ahead), 38);
-    EXPECT_FALSE(ahead.reportDue);
     std::wstring keys;
     wchar_t key = 0;
     while (takeKey(ahead, false, key) == Take::key) {
@@ -251,15 +257,16 @@ TEST(SequenceShape, IsIntroducerParametersIntermediatesAndAFinalByte) {
     }
 }
 
-TEST(KeyTable, KnowsEverySequenceItBindsAndNoOther) {
+TEST(KeyTable, HoldsEachEscapeSequenceWhole) {
+    // A key of the table that is an escape sequence is one whole, as the
+    // type-ahead takes it apart; a key with Alt is an Escape and a key.
     for (const KeyBinding& binding : keyBindings) {
         const std::string_view keys = binding.keys;
-        if (keys.size() > 1 && keys.front() == '\x1b') {
+        if (keys.size() > 2 && keys.front() == '\x1b') {
             SCOPED_TRACE(testing::PrintToString(std::string(keys)));
             std::size_t length = 0;
             EXPECT_EQ(sequenceShape(keys, length), SequenceShape::whole);
             EXPECT_EQ(length, keys.size());
-            EXPECT_TRUE(isBoundSequence(keys));
         }
     }
     EXPECT_FALSE(isBoundSequence("\x1b[2~"));
