@@ -22,6 +22,10 @@ struct TerminalCapabilities {
     bool magicMargins = false;
 };
 
+// A capability's string without the delays some entries ask for ($<5>),
+// which no terminal of today needs and which the editor does not make.
+std::string withoutDelays(std::string_view capability);
+
 // The size of the terminal's screen, in cells.
 struct ScreenSize {
     int rows = 0;

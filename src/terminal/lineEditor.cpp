@@ -53,20 +53,13 @@ void chooseCharacterSet() {
     }
 }
 
-// A capability's string without the delays some entries ask for ($<5>),
-// which no terminal of today needs; empty where the terminal has none.
+// A capability's string, empty where the terminal has none.
 std::string capability(EditLine* editor, const char* name) {
     char* value = nullptr;
     if (el_get(editor, EL_GETTC, name, &value) != 0 || value == nullptr) {
         return {};
     }
-    std::string text(value);
-    for (std::size_t delay = text.find("$<"); delay != std::string::npos;
-         delay = text.find("$<", delay)) {
-        const std::size_t close = text.find('>', delay);
-        text.erase(delay, close == std::string::npos ? std::string::npos : close + 1 - delay);
-    }
-    return text;
+    return withoutDelays(value);
 }
 
 bool flag(EditLine* editor, const char* name) {
@@ -85,19 +78,8 @@ TerminalCapabilities capabilitiesOf(EditLine* editor) {
     return can;
 }
 
-// libedit shows a search of the history on a row of its own after the
-// line: a newline, "bck" or "fwd", ':' (or '?' where nothing is found) and
-// what is searched for.
 bool isSearching(const LineInfoW& line) {
-    const std::wstring_view text(line.buffer,
-                                 static_cast<std::size_t>(line.lastchar - line.buffer));
-    const std::size_t newline = text.rfind(L'\n');
-    if (newline == std::wstring_view::npos) {
-        return false;
-    }
-    const std::wstring_view search = text.substr(newline + 1);
-    return search.size() >= 4 && (search.substr(0, 3) == L"bck" || search.substr(0, 3) == L"fwd") &&
-           (search[3] == L':' || search[3] == L'?');
+    return showsSearch({line.buffer, static_cast<std::size_t>(line.lastchar - line.buffer)});
 }
 
 // Keeps the line being edited to what the line used can be: at most

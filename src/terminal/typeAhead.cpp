@@ -126,6 +126,16 @@ Take takeKey(TypeAhead& ahead, bool searching, wchar_t& key) {
     }
 }
 
+bool showsSearch(std::wstring_view line) {
+    const std::size_t newline = line.rfind(L'\n');
+    if (newline == std::wstring_view::npos) {
+        return false;
+    }
+    const std::wstring_view search = line.substr(newline + 1);
+    return search.size() >= 4 && (search.substr(0, 3) == L"bck" || search.substr(0, 3) == L"fwd") &&
+           (search[3] == L':' || search[3] == L'?');
+}
+
 char* roomFor(TypeAhead& ahead, std::size_t& room) {
     const std::size_t kept = ahead.end - ahead.start;
     std::memmove(ahead.bytes.data(), ahead.bytes.data() + ahead.start, kept);

@@ -35,6 +35,12 @@ enum class Take {
 // on the line found.
 Take takeKey(TypeAhead& ahead, bool searching, wchar_t& key);
 
+// Whether `line`, the line being edited as libedit holds it, shows a
+// search of the history: libedit shows one on a row of its own after the
+// line, as a newline, "bck" or "fwd", ':' (or '?' where nothing is found)
+// and what is searched for.
+bool showsSearch(std::wstring_view line);
+
 // The room after the bytes kept, which are first moved to the front.
 char* roomFor(TypeAhead& ahead, std::size_t& room);
 

@@ -148,6 +148,15 @@ TEST_F(LineDrawingTest, ShowsTheSearchOfTheHistoryOnTheRowsAfterTheLine) {
                          });
 }
 
+TEST(WithoutDelays, TakesOutEveryDelayOfACapability) {
+    EXPECT_EQ(withoutDelays("\x1b[A"), "\x1b[A");
+    EXPECT_EQ(withoutDelays("\x1b[A$<2>"), "\x1b[A");
+    EXPECT_EQ(withoutDelays("$<5*/>\x1b[H$<50>\x1b[J"), "\x1b[H\x1b[J");
+    EXPECT_EQ(withoutDelays("\x1b[J$<10"), "\x1b[J");
+    EXPECT_EQ(withoutDelays("$"), "$");
+    EXPECT_EQ(withoutDelays(""), "");
+}
+
 TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {
     Editing editing(10, 10);
     EXPECT_EQ(editing.draw(L"", 0), "");

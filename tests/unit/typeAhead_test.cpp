@@ -188,6 +188,23 @@ TEST_F(TypeAheadTest, FindsTheAnswerAmongKeysTypedMeanwhile) {
     EXPECT_EQ(keys, L"123");
 }
 
+TEST(ShowsSearch, IsANewlineThenBckOrFwdThenAColonOrAQuestionMark) {
+    const struct {
+        std::wstring line;
+        bool search;
+    } cases[] = {
+        {L"12\nbck:1", true},   {L"\nbck:", true},     {L"12\nbck?77", true},
+        {L"12\nfwd:", true},    {L"1\n2\nbck:", true}, {L"12", false},
+        {L"12\nbck", false},    {L"12\nbcx:", false},  {L"12\nfwc:", false},
+        {L"12\nbck!", false},   {L"bck:1", false},     {L"12\nbck:1\n", false},
+        {L"\nbck:1\nx", false},
+    };
+    for (const auto& [line, search] : cases) {
+        SCOPED_TRACE(testing::PrintToString(line.size()));
+        EXPECT_EQ(showsSearch(line), search);
+    }
+}
+
 TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
     const struct {
         std::string bytes;
