@@ -98,10 +98,10 @@ bool DescriptorBuffer::writeOut() {
 
 bool DescriptorBuffer::writeAll(const char* next, const char* end) {
     if (!failed_ && next < end) {
-        const int error = writeEvery(descriptor_, next, static_cast<std::size_t>(end - next));
-        if (error != 0) {
+        const int failure = writeEvery(descriptor_, next, static_cast<std::size_t>(end - next));
+        if (failure != 0) {
             // A write that takes nothing without an error has no reason.
-            fail(error < 0 ? 0 : error);
+            fail(failure < 0 ? 0 : failure);
         }
     }
     return !failed_;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 
 #include "terminal/characterBytes.h"
 #include "terminal/editorSession.h"
 
 ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer) {
+    // Every character used takes a byte of the buffer at least, so that the
+    // history's copy of what was used needs no more room than that.
+    static_assert(std::tuple_size_v<LineBuffer> == maxLineLength + 1);
     const std::size_t capacity = buffer.size() - 1;
     std::array<wchar_t, maxLineLength + 1> used{};
     std::size_t usedLength = 0;
