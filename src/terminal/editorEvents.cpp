@@ -119,12 +119,14 @@ void resized(EditorSession& session) {
 // The program goes on after a stop: whoever had the terminal meanwhile may
 // have changed its modes and its size, and written on it. The editor's mode
 // is set again, and the prompt line and the line are shown again on a row
-// of their own: where the editor stopped the program it left the cursor
-// after the line, and the shell may have written more or nothing since, so
-// the terminal is asked whether the cursor is at the start of a row; where
-// something else stopped it while a line was read, the cursor is still
-// where the editor left it. A continue that comes before a line is read
-// needs no more: the prompt line was printed after it.
+// of their own. Where the terminal says that the cursor is still where the
+// editor left it, nothing was written and the line is left as it is drawn;
+// at the start of a row, the shell has left it there (it writes that the
+// job stopped on a row of its own); elsewhere a row is begun. Without an
+// answer: after a stop of the editor's own (which left the cursor after
+// the line) a row is begun, and after any other the line is left. A
+// continue that comes before a line is read needs no more: the prompt line
+// was printed after it.
 void continued(EditorSession& session) {
     EditLine* const editor = session.editor.get();
     session.modes.takeOrdinary();
@@ -136,10 +138,11 @@ void continued(EditorSession& session) {
     if (!stoppedHere && !session.waited) {
         return;
     }
+    const int column = drawsRows(session.can) && session.answers ? askCursorColumn(session) : -1;
     std::string out;
-    if (!stoppedHere) {
+    if (column == session.drawing.cursor.column || (column < 0 && !stoppedHere)) {
         leaveLine(session.can, session.drawing, out);
-    } else if (!drawsRows(session.can) || !session.answers || askCursorColumn(session) != 0) {
+    } else if (column != 0) {
         out = "\r\n";
     }
     session.screen = screenSize(editor);

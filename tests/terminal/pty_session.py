@@ -112,6 +112,15 @@ class Session:
                 raise AssertionError("waited for %s; the terminal shows:\n%s" % (what, self.tail()))
             self.read_some(min(left, POLL_INTERVAL))
 
+    def poll_quietly(self, holds, what, timeout=DEADLINE):
+        """As poll_until, but reads nothing of what the terminal shows
+        meanwhile."""
+        deadline = time.monotonic() + timeout
+        while not holds():
+            if time.monotonic() > deadline:
+                raise AssertionError("waited for %s" % what)
+            time.sleep(POLL_INTERVAL)
+
     def read_until(self, pattern, count=1, timeout=DEADLINE):
         """Reads until `pattern` has been shown `count` times in all."""
         if isinstance(pattern, str):
@@ -251,6 +260,15 @@ def waits_in_poll(pid):
         return "poll" in wchan.read()
 
 
+def waits_to_write(session):
+    """Whether the calculator sleeps, not in poll(2), with output that the
+    terminal has not taken: it waits for the terminal to take more."""
+    with open("/proc/%d/stat" % session.pid) as stat:
+        state = stat.read().rsplit(")", 1)[1].split()[0]
+    unread = struct.unpack("i", fcntl.ioctl(session.fd, termios.FIONREAD, b"\0" * 4))[0]
+    return state == "S" and not waits_in_poll(session.pid) and unread > 0
+
+
 def signal_pending(pid, number):
     """Whether signal `number` waits to be taken by process `pid`."""
     with open("/proc/%d/status" % pid) as status:
@@ -341,11 +359,15 @@ def expression(length):
     return text, str(eval(text))
 
 
+# What the job-control shell writes when its job stops.
+STOPPED = b"\r\n[1]+  Stopped\r\n"
+
+
 class JobControlShell:
     """A job-control shell of one job, the calculator, as the child of a
     Session: it gives the job the terminal, reports on `reports` when the
-    job stops (b"stopped N") or ends (b"ended N"), and, stopped, takes the
-    terminal back until told to continue the job."""
+    job stops (b"stopped N") or ends (b"ended N"), and, stopped, says so on
+    the terminal and takes it back until told to continue the job."""
 
     def __init__(self):
         self.reports, self._reports_w = os.pipe()
@@ -363,21 +385,26 @@ class JobControlShell:
             os.execve(calc, [calc], env)
         os.setpgid(job, job)
         os.tcsetpgrp(0, job)
+        os.write(self._reports_w, b"job %d\n" % job)
         while True:
             _, status = os.waitpid(job, os.WUNTRACED)
             if not os.WIFSTOPPED(status):
                 os.write(self._reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
                 os._exit(0)
             os.tcsetpgrp(0, os.getpgrp())
+            # As shells say it, on a row of its own.
+            os.write(1, STOPPED)
             os.write(self._reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
             os.read(self._commands_r, 1)
             os.tcsetpgrp(0, job)
             os.killpg(job, signal.SIGCONT)
 
     def started(self):
-        """Once the child runs: this side's ends of the pipes only."""
+        """Once the child runs: this side's ends of the pipes only, and the
+        job's process."""
         os.close(self._reports_w)
         os.close(self._commands_r)
+        self.job = int(self.report().split()[1])
 
     def report(self):
         return read_report(self.reports)

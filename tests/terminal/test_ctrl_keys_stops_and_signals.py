@@ -11,7 +11,7 @@ import termios
 import pytest
 
 from pty_session import (CTRL, DEADLINE, PROMPT, UP, JobControlShell, Session, read_report,
-                         send_ctrl_d, value_of, waits_in_poll)
+                         send_ctrl_d, value_of, waits_in_poll, waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -207,3 +207,22 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
         assert s.exit_status() == 0
     assert modes & kept == kept
     assert re.search(rb"\n12\+3(\^\\)?\r*\n", s.seen), s.seen[-100:]
+
+
+def test_a_stop_while_a_turn_prints_shows_the_prompt_line_once(calc):
+    """Stopped and continued while it waits to print a turn (the terminal
+    takes nothing, as when nobody reads it): the prompt line comes once for
+    each line, as the dialogue prints it."""
+    lines = [b"%d*3" % count for count in range(40)]
+    with Session(calc) as s:
+        s.ready()
+        # Not read here: the calculator's output fills the terminal.
+        s.type_bytes(b"".join(line + b"\r" for line in lines))
+        s.poll_quietly(lambda: waits_to_write(s), "the calculator to wait to write")
+        os.kill(s.pid, signal.SIGSTOP)
+        os.waitpid(s.pid, os.WUNTRACED)
+        os.kill(s.pid, signal.SIGCONT)
+        s.wait_turns(len(lines))
+        s.type(CTRL["D"])
+        assert s.exit_status() == 0
+    assert s.text().count(PROMPT) == len(lines) + 1

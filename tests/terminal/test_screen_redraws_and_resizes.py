@@ -2,6 +2,8 @@
 when its width changes: Ctrl-L, and the line being edited drawn again after
 a resize, with the terminal asked where its cursor is."""
 
+import os
+import signal
 import sys
 
 import pytest
@@ -291,6 +293,10 @@ def test_escape_ends_a_search_after_the_terminal_left_a_question_unanswered(calc
         t.wait_until(lambda: problems_of_line(t, text, 100, 60), "before the resize")
         t.resize(24, 45)
         t.wait_until(lambda: problems_of_line(t, text, 100, 45), "after the resize")
+        # Asked once, and not again.
+        t.resize(24, 60)
+        t.wait_until(lambda: problems_of_line(t, text, 100, 60), "after a second resize")
+        assert t.session.seen.count(b"\x1b[6n") == 1
         t.session.type(CTRL["U"], CTRL["R"], "5")
         t.wait_until(lambda: problems_of_rows(t, ["75", "bck:5"], (0, 1)), "the line found")
         t.session.type("\x1b")
@@ -317,7 +323,23 @@ def test_a_resize_while_stopped_is_seen_when_the_program_goes_on(calc):
             t.resize(24, 40)
             shell.go_on()
             t.wait_until(lambda: problems_of_line(t, text, 61, 40), "continued")
+            # Right under what the shell wrote.
+            rows = t.rows()
+            assert rows[last_prompt_row(rows) - 1] == "[1]+  Stopped", t.show()
             t.session.type(CTRL["A"], "9")
             t.wait_until(lambda: problems_of_line(t, "9" + text, 1, 40), "after Home and a key")
+            # Stopped now where the editor cannot see it coming, the cursor
+            # on the line's first row: the line is left whole, and the
+            # prompt line and the line are shown again after it.
+            os.kill(shell.job, signal.SIGSTOP)
+            assert shell.report().startswith(b"stopped")
+            prompts = t.rows().count(PROMPT_TEXT)
+            shell.go_on()
+            line = "9" + text
+            t.wait_until(lambda: problems_of_line(t, line, 1, 40) or
+                         ([] if t.rows().count(PROMPT_TEXT) > prompts else ["no prompt line"]),
+                         "continued again")
+            rows = t.rows()
+            assert rows[last_prompt_row(rows) - 1].startswith("[1]+  Stopped"), t.show()
     finally:
         shell.close()
