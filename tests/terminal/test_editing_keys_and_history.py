@@ -270,3 +270,16 @@ def test_a_long_unfinished_report_is_keys(calc):
         s.enter(CTRL["U"], keys)
         turns = s.turns()
     assert turns[1:] == turns[:1]
+
+
+def test_a_terminal_without_a_size_has_the_width_of_its_entry(calc):
+    """A pseudo-terminal whose size nobody set (0 rows, 0 columns): the line
+    is laid out as wide as the terminal's entry in the database says (80 for
+    xterm), its first row ending after 80 characters."""
+    text = ("12+" * 34)[:100]
+    with Session(calc, rows=0, columns=0) as s:
+        s.ready()
+        s.type_read(text.encode(), settle=True)
+        shown = s.seen.rsplit(PROMPT, 1)[1]
+        s.enter()
+    assert shown == b"\r\n" + text[:80].encode() + b" \r" + text[80:].encode()
