@@ -20,22 +20,25 @@ def shown_with_lines(calc, lines):
     return shown + PROMPT + b"\n\n"
 
 
-def test_lines_and_ctrl_d_typed_at_once_all_run_and_then_the_run_ends(calc):
-    lines = [b"%d+2" % count for count in range(60)]
+def typed_at_once(calc, lines):
+    """The session in which `lines` and then Ctrl-D were typed in one go, and
+    its exit status."""
     with Session(calc) as s:
         s.ready()
         s.type_bytes(b"".join(line + b"\r" for line in lines) + CTRL_D.encode())
-        status = s.exit_status()
+        return s, s.exit_status()
+
+
+def test_lines_and_ctrl_d_typed_at_once_all_run_and_then_the_run_ends(calc):
+    lines = [b"%d+2" % count for count in range(60)]
+    s, status = typed_at_once(calc, lines)
     assert status == 0
     assert len(s.turns()) == len(lines)
 
 
 def test_a_pasted_block_shows_each_line_under_its_prompt_and_nowhere_else(calc):
     lines = [b"%d*(3-1)" % count for count in range(600)]
-    with Session(calc) as s:
-        s.ready()
-        s.type_bytes(b"".join(line + b"\r" for line in lines) + CTRL_D.encode())
-        status = s.exit_status()
+    s, status = typed_at_once(calc, lines)
     assert status == 0
     assert s.text() == shown_with_lines(calc, lines)
 
