@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "terminal/escapeSequence.h"
@@ -271,6 +272,18 @@ TEST(SequenceShape, IsIntroducerParametersIntermediatesAndAFinalByte) {
         if (shape == SequenceShape::whole) {
             EXPECT_EQ(found, length);
         }
+    }
+}
+
+TEST(SequenceShape, LooksAtNoByteAfterThoseItIsGiven) {
+    // The keys that have come are a view into a larger buffer: what follows
+    // them there has not come yet, and a sequence cut short is incomplete.
+    const std::string buffer = "\x1b[[ A";
+    for (const std::size_t cut : {2U, 3U, 4U}) {
+        SCOPED_TRACE(cut);
+        std::size_t length = 0;
+        EXPECT_EQ(sequenceShape(std::string_view(buffer).substr(0, cut), length),
+                  SequenceShape::incomplete);
     }
 }
 
