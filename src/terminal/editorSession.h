@@ -114,6 +114,12 @@ void stopProgram(EditorSession& session, bool toGroup);
 // cursor on the row after the line.
 [[noreturn]] void endProgram(EditorSession& session, int number);
 
+// Whether the editor shows a search of the history, not the line.
+bool isSearching(const LineInfoW& line);
+
+// Keeps the line being edited to what the line used can be.
+void tidyLine(EditLine* editor);
+
 // Puts the line `text` into `buffer`, cut after maxLineLength bytes, and
 // what was used of it into the history.
 ReadResult takeLine(const EditorSession& session, std::wstring_view text, LineBuffer& buffer);
