@@ -228,6 +228,13 @@ TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp)
                               {0, 8}},
                              {L"abc", 1, {"abc"}, {0, 1}},
                          });
+    // The last column is never written, so the row never moves on to the
+    // next: two columns wide, one character shows.
+    Editing narrow(10, 2, dumb);
+    expectSteps(narrow, {
+                            {L"abc", 2, {"c"}, {0, 0}},
+                            {L"abc", 1, {"b"}, {0, 0}},
+                        });
 }
 
 TEST_F(LineDrawingTest, ShowsALineOnRowsWhereTheScreenHasNoKnownHeight) {

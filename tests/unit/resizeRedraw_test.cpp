@@ -43,6 +43,9 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
          10,
          {2, 5},
          {3, 5}},
+        // Too tall for the screen, the line is on one row: its last three
+        // characters and the cursor after them, a column left blank.
+        {"on one row, sideways", drawn(std::wstring(130, L'1'), 130, 5), 2, {0, 3}, {1, 1}},
     };
     for (const auto& [what, drawing, columns, kept, wrapped] : cases) {
         SCOPED_TRACE(what);
