@@ -86,6 +86,8 @@ TEST_F(LineDrawingTest, ShowsTheLineOnRowsWithTheCursorInItsPlace) {
                              {L"1234567890", 10, {"1234567890"}, {1, 0}},
                              {L"", 0, {}, {0, 0}},
                          });
+    Editing narrowest(10, 1);
+    expectSteps(narrowest, {{L"abc", 3, {"a", "b", "c"}, {3, 0}}});
 }
 
 TEST_F(LineDrawingTest, ShowsDoubleWidthCharactersWhereTheyFit) {
@@ -258,6 +260,13 @@ TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
                              {L"123456789012345", 15, {"345"}, {0, 3}},
                              {L"12", 2, {"12"}, {0, 2}},
                              {L"1234567", 7, {"12345", "67"}, {1, 2}},
+                             // A double-width character cut by the edge is a
+                             // space, in the column left before the last.
+                             {L"123\x6f22"
+                              L"45678901234",
+                              0,
+                              {"123"},
+                              {0, 0}},
                          });
 }
 
