@@ -230,6 +230,11 @@ TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp)
                               {0, 8}},
                              {L"abc", 1, {"abc"}, {0, 1}},
                          });
+    // A terminal that can go up but not clear what is below is no better.
+    TerminalCapabilities upOnly;
+    upOnly.up = "\x1b[A";
+    Editing noClear(10, 10, upOnly);
+    expectSteps(noClear, {{line, 20, {"mnopqrst"}, {0, 8}}});
     // The last column is never written, so the row never moves on to the
     // next: two columns wide, one character shows.
     Editing narrow(10, 2, dumb);
@@ -268,6 +273,9 @@ TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
                               {"123"},
                               {0, 0}},
                          });
+    // A screen of one row holds a line of one row only.
+    Editing oneRow(1, 5);
+    expectSteps(oneRow, {{L"1234567", 7, {"567"}, {0, 3}}});
 }
 
 // The rows that `line` must show on a screen `columns` wide: its layout,
