@@ -11,9 +11,12 @@ class Screen:
     """A pyte screen that infix-calc writes on; it answers the calculator's
     questions (where the cursor is) unless told not to."""
 
-    def __init__(self, calc, rows, columns, answers=True, env=None, child=None):
+    def __init__(self, calc, rows, columns, answers=True, env=None, child=None, utf8=True):
         self.screen = pyte.Screen(columns, rows)
         stream = pyte.ByteStream(self.screen)
+        if not utf8:
+            # A terminal of one byte for each character, as ISO-8859-1 has.
+            stream.select_other_charset("@")
         self.session = Session(calc, env=env, rows=rows, columns=columns, feed=stream.feed,
                                child=child)
         self.screen.write_process_input = self.answer if answers else lambda text: None

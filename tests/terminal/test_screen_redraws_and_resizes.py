@@ -1,6 +1,7 @@
 """What the terminal shows, on pyte's model of a screen that keeps its rows
-when its width changes: Ctrl-L, and the line being edited drawn again after
-a resize, with the terminal asked where its cursor is."""
+when its width changes: Ctrl-L, the line being edited drawn again after a
+resize, with the terminal asked where its cursor is, and the line shown as
+it is kept to what can be used."""
 
 import os
 import signal
@@ -234,6 +235,45 @@ def test_a_line_taller_than_the_screen_is_shown_on_one_row(calc):
         t.session.enter()
         turn = t.session.turns()[-1]
     assert value_of(turn) == value
+
+
+def test_the_line_being_edited_grows_no_longer_than_4096_characters(calc):
+    """What is typed beyond 4096 characters is left out, and the line shows
+    its end as it was."""
+    text = "1" * 4090 + "+23456"
+    with Screen(calc, 5, 20) as t:
+        t.session.ready()
+        t.session.type(text)
+        t.wait_until(lambda: problems_of_end(t, text), "the line typed")
+        t.session.type_read(b"78", settle=True)
+        found = problems_of_end(t, text)
+        assert not found, "after 78: %s; the screen shows:\n%s" % ("; ".join(found), t.show())
+
+
+def problems_of_end(t, text):
+    """What is wrong with a line taller than the screen, on one row with the
+    cursor after its end: the row must show the end of `text`."""
+    rows = t.rows()
+    row, column = t.cursor()
+    if rows[row] != text[-column:] or column != len(t.screen.display[0]) - 2:
+        return ["the cursor's row is %r, the cursor in column %d" % (rows[row], column)]
+    return []
+
+
+@pytest.mark.parametrize("typed, keys, line, cursor", [
+    (b"1+2\xff\xff\xff+3", LEFT * 5, "1+2+3", 3),
+    (b"\xff3\xff+1", CTRL["A"], "3+1", 1),
+    (b"1+\xff", LEFT, "1+", 2),
+], ids=["together", "apart, at the start", "at the end"])
+def test_a_character_that_a_command_makes_and_the_locale_lacks_is_not_shown(
+        calc, latin1_locale, typed, keys, line, cursor):
+    """In ISO-8859-1 Alt-U makes of y with diaeresis its capital, which has
+    no byte: the line shows what is used, without it."""
+    with Screen(calc, 24, 80, env=latin1_locale, utf8=False) as t:
+        t.session.ready()
+        t.session.type_bytes(typed)
+        t.session.type(keys, "\x1bu")
+        t.wait_until(lambda: problems_of_line(t, line, cursor, 80), "after Alt-U")
 
 
 def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
