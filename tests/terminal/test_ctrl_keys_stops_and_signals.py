@@ -10,7 +10,7 @@ import termios
 
 import pytest
 
-from pty_session import (CTRL, DEADLINE, PROMPT, UP, JobControlShell, Session, read_report,
+from pty_session import (CTRL, DEADLINE, PROMPT, UP, JobControlShell, Session,
                          send_ctrl_d, value_of, waits_in_poll, waits_to_write)
 
 
