@@ -5,7 +5,9 @@ run in which something was skipped ends.
 The sessions themselves are `pty_session.Session` and, on pyte's screen
 model, `pyte_screen.Screen`. The calculator is named with --calc or by the
 environment variable INFIX_CALC; --no-editor says it is built without the
-line editor, so that only the cases that hold without it run.
+line editor, so that only the cases that hold without it run, and
+--sanitized that it is built with the sanitizers, which need descriptors of
+their own.
 """
 
 import os
@@ -29,6 +31,8 @@ def pytest_addoption(parser):
                     help="the infix-calc program under test (default: $INFIX_CALC)")
     group.addoption("--no-editor", action="store_true",
                     help="infix-calc is built without the line editor")
+    group.addoption("--sanitized", action="store_true",
+                    help="infix-calc is built with the sanitizers")
     group.addoption("--seed", type=int, default=None,
                     help="the seed of the randomized tests (default: a fresh one each run)")
     group.addoption("--rounds", type=int, default=300,

@@ -226,3 +226,21 @@ def test_a_stop_while_a_turn_prints_shows_the_prompt_line_once(calc):
         s.type(CTRL["D"])
         assert s.exit_status() == 0
     assert s.text().count(PROMPT) == len(lines) + 1
+
+
+def test_a_signal_that_ends_the_program_ends_it_while_a_turn_waits_to_print(calc):
+    """The terminal takes nothing of a turn's output, as when nobody reads
+    it: SIGTERM ends the calculator all the same, at once, with its status
+    and the terminal in the modes it was found in."""
+    lines = [b"%d*3" % count for count in range(40)]
+    with Session(calc) as s:
+        s.ready()
+        # Not read here: the calculator's output fills the terminal.
+        s.type_bytes(b"".join(line + b"\r" for line in lines))
+        s.poll_quietly(lambda: waits_to_write(s), "the calculator to wait to write")
+        os.kill(s.pid, signal.SIGTERM)
+        s.poll_quietly(lambda: os.waitid(os.P_PID, s.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT),
+                       "the calculator to end, nothing read")
+        modes = termios.tcgetattr(s.fd)[3]
+        assert s.exit_status() == -signal.SIGTERM
+    assert modes & (termios.ICANON | termios.ECHO) == termios.ICANON | termios.ECHO

@@ -119,6 +119,16 @@ def test_history_recalls_the_lines_used(calc):
                     for keys, expected, notice in steps]
 
 
+def test_the_history_keeps_the_last_1000_lines(calc):
+    """Of 1001 lines used, Up goes back as far as the second."""
+    with Session(calc) as s:
+        s.ready()
+        s.type("".join("1+%d\r" % number for number in range(1001)))
+        s.wait_turns(1001)
+        s.enter(UP * 1001)
+        assert value_of(s.turns()[-1]) == "2"
+
+
 def test_a_change_of_height_alone_draws_nothing(calc):
     """The terminal's height changes, not its width: the line stays as it
     is drawn, and what is typed next is all the terminal is sent."""

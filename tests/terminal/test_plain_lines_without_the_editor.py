@@ -52,20 +52,29 @@ def test_output_at_the_terminal_input_from_a_pipe(pty_calc):
         {"status": 0, "output": piped_output(pty_calc, [LINE])}
 
 
-def leave_two_descriptors():
-    """From here on, in this process and what it runs, two descriptors at a
-    time can be opened beyond standard input, output and error: enough to
-    load a library, or for the sanitizers' look at memory through a pipe,
-    but not for all that the line editor opens."""
+def leave_descriptors(count):
+    """From here on, in this process and what it runs, `count` descriptors at
+    a time can be opened beyond standard input, output and error: enough to
+    load a library, but not for all that the line editor opens (one: not
+    even the pipe that its signals come through)."""
     os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
-    resource.setrlimit(resource.RLIMIT_NOFILE, (5, 5))
+    resource.setrlimit(resource.RLIMIT_NOFILE, (3 + count, 3 + count))
 
 
-def test_plain_lines_where_the_editor_cannot_start(pty_calc):
+def pytest_generate_tests(metafunc):
+    # A build with the sanitizers needs two descriptors for a pipe of its
+    # own, through which it looks at memory: one left is too few for it.
+    if "descriptors_left" in metafunc.fixturenames:
+        counts = [2] if metafunc.config.getoption("sanitized") else [1, 2]
+        metafunc.parametrize("descriptors_left", counts,
+                             ids=[["one", "two"][count - 1] + " left" for count in counts])
+
+
+def test_plain_lines_where_the_editor_cannot_start(pty_calc, descriptors_left):
     """Where the editor cannot be set up (no descriptor left for what it
     opens) the lines are read as they come, as through a pipe, and the run
     goes on to its end."""
-    with Session(pty_calc, child=lambda calc, env: leave_two_descriptors()) as s:
+    with Session(pty_calc, child=lambda calc, env: leave_descriptors(descriptors_left)) as s:
         s.type_bytes(LINE + b"\r")
         s.wait_turns(1)
         s.type(CTRL_D)
