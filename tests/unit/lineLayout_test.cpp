@@ -57,6 +57,12 @@ TEST_F(LineLayoutTest, ShowsEachCharacterAsATerminalWould) {
         {"double width", L"1\x6f22+", 10, {"1\xe6\xbc\xa2~+"}, {0, 4}},
         {"double width that does not fit", L"123\x6f22", 4, {"123 ", "\xe6\xbc\xa2~"}, {1, 2}},
         {"double width that just fits", L"12\x6f22", 4, {"12\xe6\xbc\xa2~"}, {1, 0}},
+        {"double width that does not fit two columns wide",
+         L"a\x6f22",
+         2,
+         {"a ", "\xe6\xbc\xa2~"},
+         {2, 0}},
+        {"double width one column wide", L"\x6f22", 1, {"\xe6\xbc\xa2~"}, {1, 0}},
         {"a combining mark", L"e\x0301x", 10, {"e\xcc\x81x"}, {0, 2}},
         {"a combining mark first", L"\x0301x", 10, {"\xcc\x81x"}, {0, 1}},
         {"a byte that is no character",
@@ -73,6 +79,7 @@ TEST_F(LineLayoutTest, ShowsEachCharacterAsATerminalWould) {
         {"a newline", L"ab\ncd", 10, {"ab", "cd"}, {1, 2}},
         {"a newline after a full row", L"ab\ncd", 2, {"ab", "cd"}, {2, 0}},
         {"a newline first", L"\ncd", 10, {"", "cd"}, {1, 2}},
+        {"two newlines", L"a\n\nb", 10, {"a", "", "b"}, {2, 1}},
     };
     for (const auto& [what, line, columns, rows, end] : cases) {
         SCOPED_TRACE(what);
