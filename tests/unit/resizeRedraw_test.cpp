@@ -138,6 +138,11 @@ TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatWrapsAgainShows) {
         {"wider", std::wstring(104, L'1'), 50, 20, 80},
         {"the cursor at the end", std::wstring(40, L'1'), 40, 20, 7},
         {"short", L"12+3", 1, 80, 3},
+        // A newline ends a row that a line did not fill, an empty line's too.
+        {"a line of one character", L"1\n23", 3, 10, 3},
+        {"an empty line", L"1\n\n2", 3, 10, 3},
+        {"the cursor at the end of the first line", L"12\n34", 2, 10, 3},
+        {"the cursor inside the second line", L"12\n345", 4, 10, 3},
     };
     for (const auto& [what, line, cursor, before, after] : cases) {
         SCOPED_TRACE(what);
@@ -168,6 +173,17 @@ TEST_F(ResizeRedrawTest, KnowsWhereAWrappedAgainTerminalPutsWhatTheLineDoesNotLa
         {2, 0, "b"}, {2, 1, "c"}, {2, 2, "k"}, {3, 0, ":"}, {3, 1, "1"}};
     EXPECT_EQ(cellsOf(search.shown), rows);
     EXPECT_EQ(search.cursor, (Place{0, 2}));
+
+    // 漢 does not fit after 1 on two columns and begins the next row; on one
+    // column it fits nowhere and stays at the start of its row.
+    const Drawing twoColumns = shownAfterResize(drawn(L"1\x6f22", 2, 10), 2, Reflow::wrapsAgain);
+    const std::vector<std::tuple<int, int, std::string>> moved = {{0, 0, "1"}, {1, 0, wide}};
+    EXPECT_EQ(cellsOf(twoColumns.shown), moved);
+    EXPECT_EQ(twoColumns.cursor, (Place{2, 0}));
+    const Drawing oneColumn = shownAfterResize(drawn(L"\x6f22", 1, 10), 1, Reflow::wrapsAgain);
+    const std::vector<std::tuple<int, int, std::string>> kept = {{0, 0, wide}};
+    EXPECT_EQ(cellsOf(oneColumn.shown), kept);
+    EXPECT_EQ(oneColumn.cursor, (Place{1, 0}));
 }
 
 TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatKeepsItsRowsShows) {
