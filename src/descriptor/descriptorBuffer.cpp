@@ -9,7 +9,6 @@
 
 #include "base/descriptorWrite.h"
 
-
 DescriptorBuffer::DescriptorBuffer(int descriptor) : descriptor_(descriptor) {
     setp(output_.data(), output_.data() + output_.size());
 }
