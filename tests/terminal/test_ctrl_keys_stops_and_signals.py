@@ -1,6 +1,7 @@
 """Ctrl-C, Ctrl-Z and Ctrl-D at the editor, the calculator stopped and
 continued, and the terminal's modes once the run is over."""
 
+import contextlib
 import os
 import re
 import resource
@@ -209,35 +210,39 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
     assert re.search(rb"\n12\+3(\^\\)?\r*\n", s.seen), s.seen[-100:]
 
 
-def test_a_stop_while_a_turn_prints_shows_the_prompt_line_once(calc):
-    """Stopped and continued while it waits to print a turn (the terminal
-    takes nothing, as when nobody reads it): the prompt line comes once for
-    each line, as the dialogue prints it."""
-    lines = [b"%d*3" % count for count in range(40)]
+LINES_TYPED_AHEAD = 40
+
+
+@contextlib.contextmanager
+def waiting_to_print(calc):
+    """A session whose calculator waits to print a turn: lines were typed
+    ahead, and the terminal takes nothing of its output, as when nobody
+    reads it."""
     with Session(calc) as s:
         s.ready()
-        # Not read here: the calculator's output fills the terminal.
-        s.type_bytes(b"".join(line + b"\r" for line in lines))
+        s.type_bytes(b"".join(b"%d*3\r" % count for count in range(LINES_TYPED_AHEAD)))
         s.poll_quietly(lambda: waits_to_write(s), "the calculator to wait to write")
+        yield s
+
+
+def test_a_stop_while_a_turn_prints_shows_the_prompt_line_once(calc):
+    """Stopped and continued while it waits to print a turn: the prompt
+    line comes once for each line, as the dialogue prints it."""
+    with waiting_to_print(calc) as s:
         os.kill(s.pid, signal.SIGSTOP)
         os.waitpid(s.pid, os.WUNTRACED)
         os.kill(s.pid, signal.SIGCONT)
-        s.wait_turns(len(lines))
+        s.wait_turns(LINES_TYPED_AHEAD)
         s.type(CTRL["D"])
         assert s.exit_status() == 0
-    assert s.text().count(PROMPT) == len(lines) + 1
+    assert s.text().count(PROMPT) == LINES_TYPED_AHEAD + 1
 
 
 def test_a_signal_that_ends_the_program_ends_it_while_a_turn_waits_to_print(calc):
-    """The terminal takes nothing of a turn's output, as when nobody reads
-    it: SIGTERM ends the calculator all the same, at once, with its status
-    and the terminal in the modes it was found in."""
-    lines = [b"%d*3" % count for count in range(40)]
-    with Session(calc) as s:
-        s.ready()
-        # Not read here: the calculator's output fills the terminal.
-        s.type_bytes(b"".join(line + b"\r" for line in lines))
-        s.poll_quietly(lambda: waits_to_write(s), "the calculator to wait to write")
+    """SIGTERM while it waits to print a turn ends the calculator all the
+    same, at once, with its status and the terminal in the modes it was
+    found in."""
+    with waiting_to_print(calc) as s:
         os.kill(s.pid, signal.SIGTERM)
         s.poll_quietly(lambda: os.waitid(os.P_PID, s.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT),
                        "the calculator to end, nothing read")
