@@ -260,13 +260,14 @@ def waits_in_poll(pid):
         return "poll" in wchan.read()
 
 
-def waits_to_write(session):
-    """Whether the calculator sleeps, not in poll(2), with output that the
-    terminal has not taken: it waits for the terminal to take more."""
-    with open("/proc/%d/stat" % session.pid) as stat:
+def waits_to_write(pid, terminal):
+    """Whether the calculator, process `pid`, sleeps, not in poll(2), with
+    output that the terminal (its master side) has not taken: it waits for
+    the terminal to take more."""
+    with open("/proc/%d/stat" % pid) as stat:
         state = stat.read().rsplit(")", 1)[1].split()[0]
-    unread = struct.unpack("i", fcntl.ioctl(session.fd, termios.FIONREAD, b"\0" * 4))[0]
-    return state == "S" and not waits_in_poll(session.pid) and unread > 0
+    unread = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0" * 4))[0]
+    return state == "S" and not waits_in_poll(pid) and unread > 0
 
 
 def signal_pending(pid, number):

@@ -11,7 +11,7 @@ import termios
 
 import pytest
 
-from pty_session import (CTRL, DEADLINE, PROMPT, UP, JobControlShell, Session,
+from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
                          send_ctrl_d, value_of, waits_in_poll, waits_to_write)
 
 
@@ -213,15 +213,19 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
 LINES_TYPED_AHEAD = 40
 
 
+def fill_terminal(s, pid):
+    """Types lines ahead and reads nothing until the calculator, process
+    `pid`, waits to print a turn, as when nobody reads the terminal."""
+    s.type_bytes(b"".join(b"%d*3\r" % count for count in range(LINES_TYPED_AHEAD)))
+    s.poll_quietly(lambda: waits_to_write(pid, s.fd), "the calculator to wait to write")
+
+
 @contextlib.contextmanager
 def waiting_to_print(calc):
-    """A session whose calculator waits to print a turn: lines were typed
-    ahead, and the terminal takes nothing of its output, as when nobody
-    reads it."""
+    """A session whose calculator waits to print a turn."""
     with Session(calc) as s:
         s.ready()
-        s.type_bytes(b"".join(b"%d*3\r" % count for count in range(LINES_TYPED_AHEAD)))
-        s.poll_quietly(lambda: waits_to_write(s), "the calculator to wait to write")
+        fill_terminal(s, s.pid)
         yield s
 
 
@@ -236,6 +240,34 @@ def test_a_stop_while_a_turn_prints_shows_the_prompt_line_once(calc):
         s.type(CTRL["D"])
         assert s.exit_status() == 0
     assert s.text().count(PROMPT) == LINES_TYPED_AHEAD + 1
+
+
+def test_a_stop_from_outside_after_a_ctrl_z_shows_nothing_again(calc):
+    """Once ^Z has stopped it and the shell has continued it, a stop that
+    the calculator does not see coming (SIGSTOP, while it waits to print a
+    turn) and the continue after it show the prompt line no more often than
+    the dialogue prints it."""
+    shell = JobControlShell()
+    try:
+        with Session(calc, child=shell.child) as s:
+            shell.started()
+            s.ready()
+            s.type(CTRL["Z"])
+            assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            shell.go_on()
+            s.wait_for(lambda: s.text().count(PROMPT) == 2, "the prompt line shown again")
+            fill_terminal(s, shell.job)
+            os.kill(shell.job, signal.SIGSTOP)
+            s.read_until(re.escape(STOPPED.replace(b"\r", b"")), count=2)
+            assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
+            shell.go_on()
+            s.wait_turns(LINES_TYPED_AHEAD)
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+    finally:
+        shell.close()
+    # The first prompt line, the one shown again after ^Z, one after each turn.
+    assert s.text().count(PROMPT) == LINES_TYPED_AHEAD + 2
 
 
 def test_a_signal_that_ends_the_program_ends_it_while_a_turn_waits_to_print(calc):
