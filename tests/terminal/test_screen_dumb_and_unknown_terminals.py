@@ -6,10 +6,11 @@ sideways, and no text of the line editing library reaches the screen or
 standard error."""
 
 import os
+import signal
 
 import pytest
 
-from pty_session import CTRL, LEFT, expression, last_prompt_row, value_of
+from pty_session import CTRL, LEFT, PROMPT_TEXT, expression, last_prompt_row, value_of
 
 pyte = pytest.importorskip("pyte")
 from pyte_screen import Screen  # noqa: E402  (needs pyte)
@@ -21,10 +22,10 @@ TERMINALS = [("dumb", {"TERM": "dumb"}), ("unset", {"TERM": None}),
 @pytest.mark.parametrize("env", [case[1] for case in TERMINALS], ids=[case[0] for case in TERMINALS])
 def test_a_long_line_is_edited_on_one_row_with_nothing_but_text(calc, env):
     """A line of 100 characters typed at 80 columns, Home, a key, Ctrl-L, a
-    resize to 60 columns, Left, a resize to 70: the row with the cursor
-    shows the line around the cursor, never its last column,
-    and nothing is under it; the line entered is the one typed; stderr
-    stays empty."""
+    stop and a continue, a resize to 60 columns, Left, a resize to 70: the
+    row with the cursor shows the line around the cursor, never its last
+    column, and nothing is under it; the line entered is the one typed;
+    stderr stays empty."""
     text, _ = expression(100)
     line = "9" + text
     errors_r, errors_w = os.pipe()
@@ -44,6 +45,13 @@ def test_a_long_line_is_edited_on_one_row_with_nothing_but_text(calc, env):
         t.wait_until(lambda: shown_around_cursor(t, line, 0, 1, 80), "after Home and a key")
         s.type(CTRL["L"])
         t.wait_until(lambda: shown_around_cursor(t, line, 0, 1, 80), "after Ctrl-L")
+        prompts = t.rows().count(PROMPT_TEXT)
+        os.kill(s.pid, signal.SIGSTOP)
+        os.waitpid(s.pid, os.WUNTRACED)
+        os.kill(s.pid, signal.SIGCONT)
+        t.wait_until(lambda: shown_around_cursor(t, line, 0, 1, 80) or
+                     ([] if t.rows().count(PROMPT_TEXT) > prompts else ["no prompt line again"]),
+                     "after a stop and a continue")
         t.resize(24, 60)
         s.type(LEFT)
         t.wait_until(lambda: shown_around_cursor(t, line, 0, 0, 60, under_prompt=False),

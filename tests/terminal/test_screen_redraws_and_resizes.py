@@ -383,3 +383,25 @@ def test_a_resize_while_stopped_is_seen_when_the_program_goes_on(calc):
             assert rows[last_prompt_row(rows) - 1].startswith("[1]+  Stopped"), t.show()
     finally:
         shell.close()
+
+
+@pytest.mark.parametrize("answers", [True, False], ids=["answers", "does-not-answer"])
+def test_a_stop_that_nothing_is_written_during_leaves_the_line_whole(calc, answers):
+    """Stopped where it cannot see it coming (SIGSTOP) and continued with
+    nothing written meanwhile, the cursor on the first of the line's two
+    rows: the line is left whole, and the prompt line and the line are shown
+    again under it, whether the terminal says where its cursor is or not."""
+    text, _ = expression(61)
+    with Screen(calc, 24, 40, answers=answers) as t:
+        t.session.ready()
+        t.session.type(text, CTRL["A"])
+        t.wait_until(lambda: problems_of_line(t, text, 0, 40), "before the stop")
+        os.kill(t.session.pid, signal.SIGSTOP)
+        os.waitpid(t.session.pid, os.WUNTRACED)
+        os.kill(t.session.pid, signal.SIGCONT)
+        t.wait_until(lambda: problems_of_line(t, text, 0, 40) or
+                     ([] if t.rows().count(PROMPT_TEXT) == 2 else ["one prompt line"]),
+                     "continued")
+        rows = t.rows()
+        prompt = last_prompt_row(rows)
+        assert rows[prompt - 3:prompt] == [PROMPT_TEXT, text[:40], text[40:]], t.show()
