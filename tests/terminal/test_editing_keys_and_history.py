@@ -282,14 +282,40 @@ def test_a_long_unfinished_report_is_keys(calc):
     assert turns[1:] == turns[:1]
 
 
+def last_row(written):
+    """The last row that `written` leaves on a terminal, where it holds
+    nothing but text, carriage returns and newlines."""
+    row = []
+    column = 0
+    for byte in written.split(b"\n")[-1]:
+        if byte == ord("\r"):
+            column = 0
+            continue
+        row[column:column + 1] = [byte]
+        column += 1
+    return bytes(row)
+
+
 def test_a_terminal_without_a_size_has_the_width_of_its_entry(calc):
     """A pseudo-terminal whose size nobody set (0 rows, 0 columns): the line
-    is laid out as wide as the terminal's entry in the database says (80 for
-    xterm), its first row ending after 80 characters."""
-    text = ("12+" * 34)[:100]
-    with Session(calc, rows=0, columns=0) as s:
+    is laid out as wide as the terminal's entry in the database says (132
+    for screen-w), its first row ending after 132 characters; with no entry,
+    80 wide, on one row scrolled sideways."""
+    text = ("12+" * 50)[:150]
+    with Session(calc, env={"LANG": "C.UTF-8", "TERM": "screen-w"}, rows=0, columns=0) as s:
         s.ready()
         s.type_read(text.encode(), settle=True)
         shown = s.seen.rsplit(PROMPT, 1)[1]
         s.enter()
-    assert shown == b"\r\n" + text[:80].encode() + b" \r" + text[80:].encode()
+    assert shown == b"\r\n" + text[:132].encode() + b" \r" + text[132:].encode()
+
+    text = text[:80]
+    with Session(calc, env={"LANG": "C.UTF-8", "TERM": "no-such-terminal"}, rows=0, columns=0) as s:
+        s.ready()
+        s.type_read(text.encode(), settle=True)
+        shown = s.seen.rsplit(PROMPT, 1)[1]
+        s.enter()
+        value = value_of(s.turns()[-1])
+    # The end of the line and the cursor after it, in the last column but one.
+    assert last_row(shown) == text[80 - 78:].encode()
+    assert value == str(eval(text))
