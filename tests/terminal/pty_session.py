@@ -368,11 +368,14 @@ class JobControlShell:
     """A job-control shell of one job, the calculator, as the child of a
     Session: it gives the job the terminal, reports on `reports` when the
     job stops (b"stopped N") or ends (b"ended N"), and, stopped, says so on
-    the terminal and takes it back until told to continue the job."""
+    the terminal and takes it back until told to continue the job. With
+    `through_sh`, the job is sh -c, which runs the calculator and waits for
+    it: a job of two processes, of which the shell waits for the first."""
 
-    def __init__(self):
+    def __init__(self, through_sh=False):
         self.reports, self._reports_w = os.pipe()
         self._commands_r, self._commands = os.pipe()
+        self.through_sh = through_sh
 
     def child(self, calc, env):
         os.close(self.reports)
@@ -383,6 +386,8 @@ class JobControlShell:
             os.setpgid(0, 0)
             os.tcsetpgrp(0, os.getpid())
             signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            if self.through_sh:
+                os.execve("/bin/sh", ["sh", "-c", '"$0"; exit $?', calc], env)
             os.execve(calc, [calc], env)
         os.setpgid(job, job)
         os.tcsetpgrp(0, job)

@@ -80,11 +80,14 @@ def test_ctrl_z_stops_nothing_where_the_program_cannot_stop(calc):
     assert {"values": values, "status": status} == {"values": ["21", "43"], "status": 0}
 
 
-def test_ctrl_z_stops_under_job_control(calc):
+@pytest.mark.parametrize("through_sh", [False, True], ids=["alone", "under-sh-c"])
+def test_ctrl_z_stops_under_job_control(calc, through_sh):
     """Under a shell with job control ^Z stops the calculator with the
-    terminal in its ordinary mode; when the shell continues it, the prompt
-    line and the line are shown again and editing goes on."""
-    shell = JobControlShell()
+    terminal in its ordinary mode, and the whole job with it, as the
+    terminal's suspend character does (under sh -c, sh too, for which the
+    shell waits); when the shell continues it, the prompt line and the line
+    are shown again and editing goes on."""
+    shell = JobControlShell(through_sh)
     try:
         with Session(calc, child=shell.child) as s:
             shell.started()
