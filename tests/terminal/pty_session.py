@@ -260,14 +260,32 @@ def waits_in_poll(pid):
         return "poll" in wchan.read()
 
 
+def process_state(pid):
+    """The state letter and the parent of process `pid`, as /proc gives them
+    ("S" sleeping, "T" stopped, ...)."""
+    with open("/proc/%d/stat" % pid) as stat:
+        state, parent = stat.read().rsplit(")", 1)[1].split()[:2]
+    return state, int(parent)
+
+
+def child_of(pid):
+    """The one child of process `pid`."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                if process_state(int(entry))[1] == pid:
+                    return int(entry)
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+    raise AssertionError("process %d has no child" % pid)
+
+
 def waits_to_write(pid, terminal):
     """Whether the calculator, process `pid`, sleeps, not in poll(2), with
     output that the terminal (its master side) has not taken: it waits for
     the terminal to take more."""
-    with open("/proc/%d/stat" % pid) as stat:
-        state = stat.read().rsplit(")", 1)[1].split()[0]
     unread = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0" * 4))[0]
-    return state == "S" and not waits_in_poll(pid) and unread > 0
+    return process_state(pid)[0] == "S" and not waits_in_poll(pid) and unread > 0
 
 
 def signal_pending(pid, number):

@@ -12,7 +12,8 @@ import termios
 import pytest
 
 from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         send_ctrl_d, value_of, waits_in_poll, waits_to_write)
+                         child_of, process_state, send_ctrl_d, value_of, waits_in_poll,
+                         waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -100,6 +101,26 @@ def test_ctrl_z_stops_under_job_control(calc, through_sh):
             s.wait_for(lambda: PROMPT + b"\n1+2" in s.text()[shown:], "the line shown again")
             s.enter("3")
             assert value_of(s.turns()[-1]) == "24"
+            s.ready()
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+    finally:
+        shell.close()
+
+
+def test_a_stop_sent_to_the_calculator_alone_stops_it_alone(calc):
+    """SIGTSTP sent to the calculator, not to its job, stops the calculator
+    alone, as that signal's own action would: under sh -c, sh goes on
+    waiting for it, and the shell sees no stop of the job."""
+    shell = JobControlShell(through_sh=True)
+    try:
+        with Session(calc, child=shell.child) as s:
+            shell.started()
+            s.ready()
+            calculator = child_of(shell.job)
+            os.kill(calculator, signal.SIGTSTP)
+            s.poll_until(lambda: process_state(calculator)[0] == "T", "the calculator to stop")
+            os.kill(calculator, signal.SIGCONT)
             s.ready()
             s.type(CTRL["D"])
             assert shell.report() == b"ended 0\n", "the shell sees"
