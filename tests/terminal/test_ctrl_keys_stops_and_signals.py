@@ -132,7 +132,8 @@ def test_continuing_sets_the_editor_modes_again(calc):
     """Stopped where it cannot see it coming (SIGSTOP), while whoever had the
     terminal meanwhile put it back in its ordinary mode, the calculator sets
     the editor's mode again when it continues, shows the prompt line and the
-    line again, and editing goes on."""
+    line again, and editing goes on; the modes it was continued in (one
+    flag of them changed meanwhile) are those it leaves the terminal in."""
     with Session(calc) as s:
         s.ready()
         s.type("1+")
@@ -141,6 +142,8 @@ def test_continuing_sets_the_editor_modes_again(calc):
         _, status = os.waitpid(s.pid, os.WUNTRACED)
         assert os.WIFSTOPPED(status), status
         modes = termios.tcgetattr(s.fd)
+        assert not modes[0] & termios.IXANY
+        modes[0] |= termios.IXANY
         modes[3] |= termios.ECHO | termios.ICANON
         termios.tcsetattr(s.fd, termios.TCSANOW, modes)
         shown = len(s.text())
@@ -148,6 +151,10 @@ def test_continuing_sets_the_editor_modes_again(calc):
         s.wait_for(lambda: PROMPT + b"\n1+" in s.text()[shown:], "the line shown again")
         s.enter("2")
         assert value_of(s.turns()[-1]) == "3", "the line entered"
+        status = send_ctrl_d(s)
+        left = termios.tcgetattr(s.fd)
+    assert status == 0
+    assert left[0] & termios.IXANY and left[3] & termios.ICANON
 
 
 def test_the_terminal_keeps_its_own_modes(calc):
