@@ -52,7 +52,9 @@ def test_ctrl_c_drops_the_line(calc):
 
 def test_ctrl_z_stops_nothing_where_the_program_cannot_stop(calc):
     """In an orphaned process group ^Z, and SIGTSTP sent from elsewhere, stop
-    nothing and end nothing: the line goes on being edited."""
+    nothing and end nothing: the line goes on being edited; and a stop from
+    outside after them (SIGSTOP, while a turn waits to print) and the
+    continue after it show nothing again."""
     with Session(calc) as s:
         # The calculator leads a session of its own, whose process group no
         # shell controls: job control cannot stop it.
@@ -76,9 +78,16 @@ def test_ctrl_z_stops_nothing_where_the_program_cannot_stop(calc):
         s.read_until(re.escape(PROMPT) + rb"\n43$")
         assert s.editing()
         s.enter()
-        values = [value_of(turn) for turn in s.turns()]
+        fill_terminal(s, s.pid)
+        os.kill(s.pid, signal.SIGSTOP)
+        os.waitpid(s.pid, os.WUNTRACED)
+        os.kill(s.pid, signal.SIGCONT)
+        s.wait_turns(2 + LINES_TYPED_AHEAD)
+        values = [value_of(turn) for turn in s.turns()[:2]]
         status = send_ctrl_d(s)
     assert {"values": values, "status": status} == {"values": ["21", "43"], "status": 0}
+    # The first prompt line and one after each turn.
+    assert s.text().count(PROMPT) == 3 + LINES_TYPED_AHEAD
 
 
 @pytest.mark.parametrize("through_sh", [False, True], ids=["alone", "under-sh-c"])
