@@ -143,6 +143,20 @@ TEST_F(TypeAheadTest, WaitsAWhileForTheRestOfASequenceOrACharacter) {
     EXPECT_EQ(takeKey(ahead, false, key), Take::wait);
 }
 
+TEST_F(TypeAheadTest, WaitsForTheRestOfALongSequenceWhileThereIsRoomForIt) {
+    // A key, then the start of a sequence up to a byte short of the buffer's
+    // end: once the key is taken, there is room for the rest to come, and
+    // the whole sequence, unknown, is dropped.
+    TypeAhead ahead;
+    wchar_t key = 0;
+    receive(ahead, "7\x1b[" + std::string(ahead.bytes.size() - 4, '1'));
+    ASSERT_EQ(takeKey(ahead, false, key), Take::key);
+    EXPECT_EQ(key, L'7');
+    EXPECT_EQ(takeKey(ahead, false, key), Take::waitAWhile);
+    receive(ahead, "~");
+    EXPECT_EQ(takeKey(ahead, false, key), Take::wait);
+}
+
 TEST_F(TypeAheadTest, LooksAtNothingPastWhatHasCome) {
     // What the buffer held before, keys long taken, lies past the end of
     // the start of a sequence: that start waits for its own rest.
