@@ -14,6 +14,13 @@
 
 namespace {
 
+// After a stop: the modes the terminal is in now, if ordinary, are those to
+// put back from now on, at the end and by a signal that ends the program.
+void takeOrdinaryModes(EditorSession& session) {
+    session.modes.takeOrdinary();
+    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
+}
+
 // How long the terminal has to answer where its cursor is: a terminal
 // answers at once, and one over a slow link in less.
 constexpr std::chrono::milliseconds answerWait{1000};
@@ -129,8 +136,7 @@ void resized(EditorSession& session) {
 // was printed after it.
 void continued(EditorSession& session) {
     EditLine* const editor = session.editor.get();
-    session.modes.takeOrdinary();
-    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
+    takeOrdinaryModes(session);
     el_set(editor, EL_PREP_TERM, 0);
     el_set(editor, EL_PREP_TERM, 1);
     const bool stoppedHere = session.stoppedHere;
@@ -235,8 +241,7 @@ void stopProgram(EditorSession& session, bool toGroup) {
     // Continued, or never stopped where job control cannot stop the
     // program (an orphaned process group): the editor's mode again.
     session.stoppedHere = SignalPipe::hasCome(SIGCONT);
-    session.modes.takeOrdinary();
-    SignalPipe::keepModes(STDIN_FILENO, session.modes.found());
+    takeOrdinaryModes(session);
     el_set(editor, EL_PREP_TERM, 1);
 }
 

@@ -10,11 +10,9 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
-#include "terminal/characterBytes.h"
 #include "terminal/editorSession.h"
 #include "terminal/keyTable.h"
 #include "terminal/lineDrawing.h"

@@ -29,10 +29,9 @@ enum class Take {
 
 // Takes the next key out of `ahead`. An escape sequence that the key table
 // does not know is dropped whole, an answer to where the cursor is among
-// them. `searching` says that the editor is searching
-// the history: there a key that comes as an escape sequence, or with Alt,
-// is preceded by an Escape that ends the search, so that the key then acts
-// on the line found.
+// them. `searching` says that the editor is searching the history: there a
+// key that comes as an escape sequence, or with Alt, is preceded by an
+// Escape that ends the search, so that the key then acts on the line found.
 Take takeKey(TypeAhead& ahead, bool searching, wchar_t& key);
 
 // Whether `line`, the line being edited as libedit holds it, shows a
