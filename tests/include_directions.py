@@ -4,7 +4,12 @@ postfix may use tokens; what a source of lines is (lines) is a floor under
 the two places lines come from, the descriptor and the terminal's line
 editor, which know nothing of each other; the dialogue may use all of them;
 every folder may use base, and base uses nothing of the program's own.
-Includes of the program's headers name their folder.
+
+The line editor (terminal) is a house of rooms of its own: the keys in
+(keys), the editing core (core), which takes keys and knows no terminal,
+the screen out (screen), and the session (session), which owns the
+terminal and uses them all. Includes of the program's headers name their
+folder, and within the terminal their room.
 
 Usage: include_directions.py PATH-TO-src
 """
@@ -23,6 +28,48 @@ ALLOWED = {
     "dialogue": {"dialogue", "descriptor", "terminal", "lines", "postfix", "tokens", "base"},
 }
 
+TERMINAL_ROOMS = {
+    "keys": {"keys"},
+    "core": {"core", "keys"},
+    "screen": {"screen"},
+    "session": {"session", "core", "keys", "screen"},
+}
+
+
+def sources(path):
+    for root, _, names in os.walk(path):
+        for name in sorted(names):
+            yield os.path.join(root, name)
+
+
+def check(src, file, failures):
+    parts = os.path.relpath(file, src).split(os.sep)
+    folder = parts[0]
+    room = parts[1] if folder == "terminal" and len(parts) == 3 else None
+    if folder == "terminal" and room not in TERMINAL_ROOMS:
+        failures.append("%s: not in a room of the terminal" % "/".join(parts))
+        return
+    with open(file, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            match = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
+            if not match:
+                continue
+            target = match.group(1).split("/")
+            where = "%s:%d" % ("/".join(parts), number)
+            if target[0] == "terminal":
+                if len(target) != 3:
+                    failures.append("%s: %s does not name its room" % (where, match.group(1)))
+                elif folder == "terminal" and target[1] not in TERMINAL_ROOMS[room]:
+                    failures.append("%s: %s may not use %s" % (where, room, target[1]))
+                elif folder != "terminal" and target[1] != "session":
+                    failures.append("%s: only the session is the editor's door" % where)
+                if target[0] not in ALLOWED[folder]:
+                    failures.append("%s: %s may not use %s" % (where, folder, target[0]))
+            elif len(target) != 2:
+                failures.append("%s: %s does not name its folder" % (where, match.group(1)))
+            elif target[0] not in ALLOWED[folder]:
+                failures.append("%s: %s may not use %s" % (where, folder, target[0]))
+
 
 def main():
     src = sys.argv[1]
@@ -34,18 +81,8 @@ def main():
         if folder not in ALLOWED:
             failures.append("%s: a folder of no known place" % folder)
             continue
-        for name in sorted(os.listdir(path)):
-            with open(os.path.join(path, name), encoding="utf-8") as source:
-                for number, line in enumerate(source, 1):
-                    match = re.match(r'\s*#\s*include\s+"([^"]+)"', line)
-                    if not match:
-                        continue
-                    target = match.group(1).split("/")
-                    where = "%s/%s:%d" % (folder, name, number)
-                    if len(target) != 2:
-                        failures.append("%s: %s does not name its folder" % (where, match.group(1)))
-                    elif target[0] not in ALLOWED[folder]:
-                        failures.append("%s: %s may not use %s" % (where, folder, target[0]))
+        for file in sources(path):
+            check(src, file, failures)
     for failure in failures:
         print("FAIL", failure)
     print("%d passed, %d failed" % (0 if failures else 1, len(failures)))

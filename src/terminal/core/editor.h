@@ -1,0 +1,58 @@
+#ifndef INFIX_CALC_TERMINAL_CORE_EDITOR_H
+#define INFIX_CALC_TERMINAL_CORE_EDITOR_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "terminal/keys/key.h"
+
+// The editing core: the line being edited, and everything the keys act on
+// (the kill ring, the undo list, the history, a search), with no terminal.
+// Each key is a function of this state and the key, as GNU readline's
+// emacs mode has it with no inputrc. The session feeds it keys and draws
+// what it shows.
+//
+// THE MEMBERS BELOW ARE TO BE FILLED IN BY THE CORE: the session uses only
+// the functions of this header.
+struct Editor;
+
+// The most characters the line being edited holds; what a key would put
+// beyond it is not put there.
+constexpr std::size_t maxEditedLength = 4096;
+
+// The most lines the history keeps; the oldest go first.
+constexpr std::size_t historyLength = 1000;
+
+// What a key asks of the session, beyond showing the line again.
+enum class Outcome {
+    edited,      // taken (or ignored): show what the editor shows now
+    accepted,    // Enter: the line is done, as acceptedLine gives it
+    endOfInput,  // Ctrl-D on an empty line
+    clearScreen, // Ctrl-L: clear the screen, then show the prompt and the line again
+    bell,        // nothing to do (readline rings the bell)
+};
+
+// A new, empty line to edit: the history walk begins again at its end,
+// nothing to undo, no search.
+void beginLine(Editor& editor);
+
+// Takes one key.
+Outcome applyKey(Editor& editor, const Key& key);
+
+// What the editor shows and where its cursor stands in that text: the line
+// being edited, or during a search readline's search row
+// ("(reverse-i-search)`12': 12+3", with the cursor on the match).
+void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor);
+
+// Whether a search of the history is under way.
+bool isSearching(const Editor& editor);
+
+// The line as Enter took it.
+std::wstring_view acceptedLine(const Editor& editor);
+
+// Keeps `line` as the newest line of the history, unless it is empty or
+// the same as the newest one.
+void remember(Editor& editor, std::wstring_view line);
+
+#endif
