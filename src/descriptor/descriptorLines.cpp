@@ -2,7 +2,7 @@
 
 #include "lines/streamLines.h"
 
-LineSource descriptorLines(std::istream& in, const DescriptorBuffer& input) {
+LineSource descriptorLines(std::istream& in, const InputBuffer& input) {
     return [&in, &input](LineBuffer& buffer) {
         const ReadResult result = readLine(in, buffer);
         // The stream sees a failed read as the end of its input.

@@ -3,12 +3,12 @@
 
 #include <istream>
 
-#include "descriptor/descriptorBuffer.h"
+#include "descriptor/inputBuffer.h"
 #include "lines/lineSource.h"
 
 // The lines that `in` reads from `input`, each read by readLine. A read that
 // fails is a read error, never an end of input, with the reason the
 // descriptor gave.
-LineSource descriptorLines(std::istream& in, const DescriptorBuffer& input);
+LineSource descriptorLines(std::istream& in, const InputBuffer& input);
 
 #endif

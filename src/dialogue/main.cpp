@@ -4,20 +4,24 @@
 #include <istream>
 #include <ostream>
 
-#include "descriptor/descriptorBuffer.h"
 #include "descriptor/descriptorLines.h"
+#include "descriptor/inputBuffer.h"
+#include "descriptor/outputBuffer.h"
 #include "dialogue/dialogue.h"
 #include "terminal/lineEditor.h"
 
 int main() {
-    DescriptorBuffer input(STDIN_FILENO);
-    DescriptorBuffer output(STDOUT_FILENO);
-    DescriptorBuffer errors(STDERR_FILENO);
-    std::istream in(&input);
+    OutputBuffer output(STDOUT_FILENO);
+    OutputBuffer errors(STDERR_FILENO);
     std::ostream out(&output);
     std::ostream err(&errors);
-    LineEditor typed(promptLine);
     const OutputError outputError = [&output] { return output.error(); };
-    return runDialogue(typed ? LineSource(std::ref(typed)) : descriptorLines(in, input), out,
-                       outputError, err);
+    LineEditor typed(promptLine);
+    if (typed) {
+        return runDialogue(std::ref(typed), out, outputError, err);
+    }
+    // Read only where no editor reads the terminal.
+    InputBuffer input(STDIN_FILENO);
+    std::istream in(&input);
+    return runDialogue(descriptorLines(in, input), out, outputError, err);
 }

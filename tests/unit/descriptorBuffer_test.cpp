@@ -23,8 +23,9 @@
 #include <vector>
 
 #include "base/outputLine.h"
-#include "descriptor/descriptorBuffer.h"
 #include "descriptor/descriptorLines.h"
+#include "descriptor/inputBuffer.h"
+#include "descriptor/outputBuffer.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ std::string throughDescriptors(const std::string& text, int writeEnd, int readEn
             arrived = readAll(readEnd);
         });
         {
-            DescriptorBuffer buffer(writeEnd);
+            OutputBuffer buffer(writeEnd);
             std::ostream out(&buffer);
             std::size_t start = 0;
             while (start < text.size()) {
@@ -193,7 +194,7 @@ std::array<int, 2> openPipe(bool nonBlocking, std::size_t end) {
     return ends;
 }
 
-TEST(DescriptorBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {
+TEST(OutputBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {
     const std::string text = manyLines();
     for (const bool nonBlocking : {false, true}) {
         SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
@@ -207,7 +208,7 @@ TEST(DescriptorBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {
 
 // A terminal takes part of a write when its buffer is nearly full, where a
 // pipe takes a short write whole or not at all.
-TEST(DescriptorBuffer, WritesTheRestAfterAShortWrite) {
+TEST(OutputBuffer, WritesTheRestAfterAShortWrite) {
     int terminal = -1;
     int program = -1;
     ASSERT_EQ(openpty(&terminal, &program, nullptr, nullptr, nullptr), 0);
@@ -222,7 +223,7 @@ TEST(DescriptorBuffer, WritesTheRestAfterAShortWrite) {
     EXPECT_FALSE(bad);
 }
 
-TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
+TEST(InputBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
     const std::string text = manyLines();
     for (const bool nonBlocking : {false, true}) {
         SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
@@ -244,7 +245,7 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
                 }
                 close(ends[1]);
             });
-            DescriptorBuffer buffer(ends[0]);
+            InputBuffer buffer(ends[0]);
             std::istream in(&buffer);
             std::string line;
             while (std::getline(in, line)) {
@@ -262,10 +263,10 @@ TEST(DescriptorBuffer, ReadsEveryLineThroughInterruptionsAndAnEmptyPipe) {
 
 // A line is out as soon as it is written, and in one write when it fits the
 // buffer: a datagram socket keeps the writes apart.
-TEST(DescriptorBuffer, SendsEachLineAtOnceInOneWrite) {
+TEST(OutputBuffer, SendsEachLineAtOnceInOneWrite) {
     std::array<int, 2> ends{};
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends.data()), 0);
-    DescriptorBuffer buffer(ends[0]);
+    OutputBuffer buffer(ends[0]);
     std::ostream out(&buffer);
     const auto received = [&ends] {
         std::string messages;
@@ -303,7 +304,7 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     // together in the buffer.
     for (const std::size_t length : std::initializer_list<std::size_t>{4, 300}) {
         SCOPED_TRACE(length);
-        DescriptorBuffer buffer(ends[1]);
+        OutputBuffer buffer(ends[1]);
         std::ostream out(&buffer);
         writeLine(out, std::string(length, 'x'));
         EXPECT_TRUE(out.bad());
@@ -313,7 +314,7 @@ TEST(DescriptorBuffer, FailsForGoodOnADescriptorThatCannotBeUsed) {
     signal(SIGPIPE, previous);
     close(ends[1]);
 
-    DescriptorBuffer closed(-1);
+    InputBuffer closed(-1);
     std::istream in(&closed);
     std::string line;
     EXPECT_FALSE(std::getline(in, line));
@@ -343,7 +344,7 @@ TEST(DescriptorLines, EndWithTheInputOrWithTheReasonOfAFailedRead) {
     };
     for (const auto& [what, descriptor, expected] : cases) {
         SCOPED_TRACE(what);
-        DescriptorBuffer input(descriptor);
+        InputBuffer input(descriptor);
         std::istream in(&input);
         const LineSource lines = descriptorLines(in, input);
         LineBuffer line{};

@@ -21,7 +21,7 @@
 
 #include "base/descriptorWrite.h"
 #include "base/outputLine.h"
-#include "descriptor/descriptorBuffer.h"
+#include "descriptor/outputBuffer.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ std::string readAll(int descriptor) {
     return text;
 }
 
-TEST(DescriptorBuffer, WritesEveryByteOnceWhateverEachWriteTakes) {
+TEST(OutputBuffer, WritesEveryByteOnceWhateverEachWriteTakes) {
     // A short line goes out from where it stands, one of 300 characters
     // through the buffer, one of 3000 in pieces larger than the buffer.
     const std::string lines[] = {"3+4", std::string(300, 'a'), std::string(3000, 'b')};
@@ -100,7 +100,7 @@ TEST(DescriptorBuffer, WritesEveryByteOnceWhateverEachWriteTakes) {
         shortWrites() = ShortWrites{ends[1], row.takes};
         bool bad = true;
         {
-            DescriptorBuffer buffer(ends[1]);
+            OutputBuffer buffer(ends[1]);
             std::ostream out(&buffer);
             for (const std::string& line : lines) {
                 writeLine(out, line);
