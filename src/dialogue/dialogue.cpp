@@ -1,10 +1,10 @@
 #include "dialogue/dialogue.h"
 
-#include <cstring>
 #include <string_view>
 
 #include "base/numberText.h"
 #include "base/outputLine.h"
+#include "dialogue/failure.h"
 #include "lines/streamLines.h"
 #include "postfix/postfix.h"
 #include "tokens/tokens.h"
@@ -52,21 +52,6 @@ void writeLongLineNotice(std::ostream& out) {
               " are used.");
 }
 
-// Says in one line on `err` what failed and, unless `error` is 0, the
-// system's reason; the exit status of a failure.
-int failure(std::ostream& err, std::string_view what, int error) {
-    if (error == 0) {
-        writeLine(err, "infix-calc: ", what);
-    } else {
-        writeLine(err, "infix-calc: ", what, ": ", std::strerror(error));
-    }
-    return 1;
-}
-
-int outputFailed(std::ostream& err, const OutputError& outputError) {
-    return failure(err, "standard output could not be written", outputError());
-}
-
 } // namespace
 
 int runDialogue(const LineSource& source, std::ostream& out, const OutputError& outputError,
@@ -79,9 +64,9 @@ int runDialogue(const LineSource& source, std::ostream& out, const OutputError& 
         const LineRead read = source(line);
         switch (read.result) {
         case ReadResult::endOfInput:
-            return out ? 0 : outputFailed(err, outputError);
+            return out ? 0 : outputFailure(err, outputError);
         case ReadResult::readError:
-            return failure(err, "standard input could not be read", read.error);
+            return reportFailure(err, "standard input could not be read", read.error);
         case ReadResult::longLine:
             writeLongLineNotice(out);
             break;
@@ -90,7 +75,7 @@ int runDialogue(const LineSource& source, std::ostream& out, const OutputError& 
         }
         processLine(line.data(), out);
         if (!out) {
-            return outputFailed(err, outputError);
+            return outputFailure(err, outputError);
         }
     }
 }

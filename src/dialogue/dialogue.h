@@ -1,21 +1,16 @@
 #ifndef INFIX_CALC_DIALOGUE_DIALOGUE_H
 #define INFIX_CALC_DIALOGUE_DIALOGUE_H
 
-#include <functional>
 #include <istream>
 #include <ostream>
 #include <string_view>
 
+#include "dialogue/failure.h"
 #include "lines/lineSource.h"
 
 // The line that the dialogue prints before each read; the line editor shows
 // it again when it draws the screen anew.
 constexpr std::string_view promptLine = "Give me an infix arithmetic expression:";
-
-// Why the dialogue's output could not be written: the errno value of the
-// write that failed, or 0 where nothing says. Asked once the output has
-// failed.
-using OutputError = std::function<int()>;
 
 // The dialogue: prompt, read a line, show its tokens, its postfix form and
 // its value, and again, until the input ends. Returns the exit status: 0 at

@@ -3,7 +3,11 @@
 standard output, its exit status and its standard error with transcripts
 written from the dialogue's rules.
 
-Usage: run_e2e.py PATH-TO-infix-calc [--max-rss-mb N] [--light] [--under COMMAND...]
+Usage: run_e2e.py PATH-TO-infix-calc [--max-rss-mb N] [--light] [--version VERSION]
+                  [--under COMMAND...]
+
+--version gives the version that `infix-calc --version` must print; without
+it any version of numbers and points will do.
 """
 
 import argparse
@@ -189,6 +193,49 @@ CASES = [
 ]
 
 
+# The command line: the arguments, then what --help must say and the line
+# that a wrong argument gives.
+HELP_SAYS = ["standard input", "Ctrl-D", "end of the input", "--version", "man infix-calc"]
+WRONG_ARGUMENT = "infix-calc: unknown argument '%s'; try 'infix-calc --help'\n"
+# Arguments, and the one of them named as wrong.
+WRONG_ARGUMENTS = [(["--frobnicate"], "--frobnicate"), (["-h"], "-h"), (["--help", "extra"], "extra")]
+
+
+def check_arguments(command, version, failures):
+    """--help and --version answer on standard output with status 0, a wrong
+    argument on standard error with status 2; none of them reads a line."""
+    def answer(*arguments):
+        with given_file(b"1+1\n") as stdin:
+            result = run(command + list(arguments), stdin)
+        return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+    status, out, err = answer("--help")
+    name = "--help"
+    check(name + " (status)", status, 0, failures)
+    check(name + " (stderr)", err, "", failures)
+    check(name + " (usage line)", out.startswith("Usage: infix-calc [--help | --version]\n"),
+          True, failures)
+    check(name + " (says)", [said for said in HELP_SAYS if said not in out], [], failures)
+
+    status, out, err = answer("--version")
+    name = "--version"
+    check(name + " (status)", status, 0, failures)
+    check(name + " (stderr)", err, "", failures)
+    if version:
+        check(name + " (stdout)", out, "infix-calc %s\n" % version, failures)
+    else:
+        check(name + " (stdout)", bool(re.fullmatch(r"infix-calc [0-9]+(\.[0-9]+)*\n", out)),
+              True, failures)
+
+    for arguments, named in WRONG_ARGUMENTS:
+        name = "wrong argument %s" % " ".join(arguments)
+        status, out, err = answer(*arguments)
+        check(name + " (status)", status, 2, failures)
+        check(name + " (stdout)", out, "", failures)
+        check(name + " (stderr)", err, WRONG_ARGUMENT % named, failures)
+    return 2 + len(WRONG_ARGUMENTS)  # the cases, as counted at the end
+
+
 def run(command, stdin, stdout=subprocess.PIPE, preexec_fn=None):
     return subprocess.run(command, stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
                           timeout=TIMEOUT, preexec_fn=preexec_fn)
@@ -315,6 +362,7 @@ def main():
     parser.add_argument("--max-rss-mb", type=int, default=16)
     parser.add_argument("--light", action="store_true",
                         help="smaller inputs for the heavy cases, for slow runners")
+    parser.add_argument("--version", default=None)
     parser.add_argument("--under", nargs=argparse.REMAINDER, default=[])
     args = parser.parse_args()
     command = args.under + [args.calc]
@@ -326,6 +374,7 @@ def main():
         check(name + " (status)", result.returncode, expected_status, failures)
         check(name + " (stderr)", result.stderr.decode("latin-1"), expected_err, failures)
 
+    argument_cases = check_arguments(command, args.version, failures)
     check_every_byte(command, failures)
     check_many_lines(command, 10000 if args.light else 100000, failures)
     check_bounded_memory(command, 20 if args.light else 200, args.max_rss_mb, failures)
@@ -374,7 +423,7 @@ def main():
 
     for failure in failures:
         print("FAIL", failure[:2000])
-    print("%d passed, %d failed" % (len(CASES) + 9 - len(set(f.split(" (")[0] for f in failures)),
+    print("%d passed, %d failed" % (len(CASES) + 9 + argument_cases - len(set(f.split(" (")[0] for f in failures)),
                                    len(set(f.split(" (")[0] for f in failures))))
     return 1 if failures else 0
 
