@@ -349,6 +349,17 @@ def check_non_blocking_input(command, failures, turns=20):
     check(name + " (stderr)", err.decode(), "", failures)
 
 
+def descriptor_0_stays_closed():
+    """Whether a program started with descriptor 0 closed finds it closed:
+    a library preloaded into every program, as faketime(1) preloads its
+    own (reprotest varies the time with it), may open a file first, which
+    then takes the lowest free descriptor."""
+    probe = [sys.executable, "-c",
+             "import os, sys\ntry:\n    os.fstat(0)\nexcept OSError:\n    sys.exit(0)\nsys.exit(1)"]
+    return subprocess.run(probe, stdin=subprocess.DEVNULL, preexec_fn=lambda: os.close(0),
+                          timeout=TIMEOUT).returncode == 0
+
+
 def given_file(data):
     stdin = tempfile.TemporaryFile()
     stdin.write(data)
@@ -415,16 +426,23 @@ def main():
     check("input is a directory (stderr)", result.stderr.decode(),
           READ_ERROR % "Is a directory", failures)
 
-    result = run(command, subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
-    check("input closed (stdout)", result.stdout.decode(), PROMPT, failures)
-    check("input closed (status)", result.returncode, 1, failures)
-    check("input closed (stderr)", result.stderr.decode(),
-          READ_ERROR % "Bad file descriptor", failures)
+    skipped = 0
+    if descriptor_0_stays_closed():
+        result = run(command, subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
+        check("input closed (stdout)", result.stdout.decode(), PROMPT, failures)
+        check("input closed (status)", result.returncode, 1, failures)
+        check("input closed (stderr)", result.stderr.decode(),
+              READ_ERROR % "Bad file descriptor", failures)
+    else:
+        print("SKIP input closed: a library preloaded here (LD_PRELOAD=%s) opens a file of its "
+              "own before main, which takes descriptor 0" % os.environ.get("LD_PRELOAD", ""))
+        skipped = 1
 
     for failure in failures:
         print("FAIL", failure[:2000])
-    print("%d passed, %d failed" % (len(CASES) + 9 + argument_cases - len(set(f.split(" (")[0] for f in failures)),
-                                   len(set(f.split(" (")[0] for f in failures))))
+    failed = len(set(f.split(" (")[0] for f in failures))
+    print("%d passed, %d failed, %d skipped"
+          % (len(CASES) + 9 + argument_cases - skipped - failed, failed, skipped))
     return 1 if failures else 0
 
 
