@@ -187,6 +187,10 @@ CASES = [
     ("unterminated and glued quotes", b'"a\t b\n%"a b"\n',
      session(turn(['"a  b"'], [], diagnostic=MISSING_OPERATOR),
              turn(['%"a', 'b"'], [], diagnostic=MISSING_OPERATOR)), 0, ""),
+    # What the README and the manual page show for tokens of no class.
+    ("punctuation and letters against a numeral", b"2^3\n2%3\n2x+1\n",
+     session(turn(["2", "^3"], ["2"], "2"), turn(["2", "%3"], ["2"], "2"),
+             turn(["2x", "+", "1"], ["1", "+"], diagnostic=MISSING_OPERAND)), 0, ""),
     ("exponent form", b"123456789*10\n1/3\n",
      session(turn(["123456789", "*", "10"], ["123456789", "10", "*"], "1.23457e+09"),
              turn(["1", "/", "3"], ["1", "3", "/"], "0.333333")), 0, ""),
