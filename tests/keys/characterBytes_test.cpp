@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "terminal/characterBytes.h"
-#include "terminalTests.h"
+#include "terminal/keys/characterBytes.h"
+#include "utf8Locale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/characterBytes.h"
+#include "terminal/keys/characterBytes.h"
 
 #include <cstdlib>
 #include <cwchar>
