@@ -17,9 +17,9 @@
 #include "terminal/characterBytes.h"
 #include "terminal/escapeSequence.h"
 #include "terminal/keyTable.h"
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
-#include "terminal/resizeRedraw.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/resizeRedraw.h"
 #include "terminal/typeAhead.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <clocale>
 #include <ostream>
 
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineLayout.h"
 
 // What the tests of the line editor share.
 
