@@ -22,9 +22,9 @@
 #include "terminal/keys/escapeSequence.h"
 #include "terminal/keys/keyDecoder.h"
 #include "terminal/keys/sequenceKeys.h"
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
-#include "terminal/resizeRedraw.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/resizeRedraw.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
 #include "terminalScreen.h"
 #include "terminalTests.h"
 
@@ -148,15 +148,6 @@ TEST_F(LineDrawingTest, ShowsTheSearchOfTheHistoryOnTheRowsAfterTheLine) {
                              {L"1234567\nbck:7", 6, {"123456", "7", "bck:7"}, {1, 0}},
                              {L"12", 2, {"12"}, {0, 2}},
                          });
-}
-
-TEST(WithoutDelays, TakesOutEveryDelayOfACapability) {
-    EXPECT_EQ(withoutDelays("\x1b[A"), "\x1b[A");
-    EXPECT_EQ(withoutDelays("\x1b[A$<2>"), "\x1b[A");
-    EXPECT_EQ(withoutDelays("$<5*/>\x1b[H$<50>\x1b[J"), "\x1b[H\x1b[J");
-    EXPECT_EQ(withoutDelays("\x1b[J$<10"), "\x1b[J");
-    EXPECT_EQ(withoutDelays("$"), "$");
-    EXPECT_EQ(withoutDelays(""), "");
 }
 
 TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineLayout.h"
 #include "terminalTests.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
-#include "terminal/resizeRedraw.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/resizeRedraw.h"
 #include "terminalScreen.h"
 #include "terminalTests.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
+#include "terminal/screen/lineDrawing.h"
 
 // A terminal screen as the drawing tests need one, written from what
 // terminals do: rows of cells, a cursor, a row that ends with its last

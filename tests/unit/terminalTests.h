@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "../keys/utf8Locale.h"
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineLayout.h"
 
 // What the tests of the line editor share.
 

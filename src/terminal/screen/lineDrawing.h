@@ -1,30 +1,12 @@
-#ifndef INFIX_CALC_TERMINAL_LINE_DRAWING_H
-#define INFIX_CALC_TERMINAL_LINE_DRAWING_H
+#ifndef INFIX_CALC_TERMINAL_SCREEN_LINE_DRAWING_H
+#define INFIX_CALC_TERMINAL_SCREEN_LINE_DRAWING_H
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "terminal/lineLayout.h"
-
-// What the terminal can do, from its entry in the terminal database. The
-// editor uses nothing else: a terminal without a way up or a way to clear
-// what follows the cursor gets the line on one row, scrolled sideways, with
-// nothing but carriage returns, spaces and the line's own text.
-struct TerminalCapabilities {
-    std::string up;          // moves the cursor one row up ("up")
-    std::string clearToEnd;  // clears from the cursor to the end of the screen ("cd")
-    std::string clearScreen; // clears the screen, the cursor at its top ("cl")
-    // Writing the last column of a row moves the cursor on to the next row
-    // ("am"); where it does not, the editor starts each row itself.
-    bool autoMargins = true;
-    // ... but not before the next character comes, as xterm does it ("xn").
-    bool magicMargins = false;
-};
-
-// A capability's string without the delays some entries ask for ($<5>),
-// which no terminal of today needs and which the editor does not make.
-std::string withoutDelays(std::string_view capability);
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/terminalCapabilities.h"
 
 // The size of the terminal's screen, in cells.
 struct ScreenSize {

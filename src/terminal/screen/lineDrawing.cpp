@@ -1,4 +1,4 @@
-#include "terminal/lineDrawing.h"
+#include "terminal/screen/lineDrawing.h"
 
 #include <algorithm>
 #include <climits>
@@ -191,16 +191,6 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     moveTo(drawing.cursor, target, next, can, out);
     drawing.shown = std::move(next);
     drawing.cursor = target;
-}
-
-std::string withoutDelays(std::string_view capability) {
-    std::string text(capability);
-    for (std::size_t delay = text.find("$<"); delay != std::string::npos;
-         delay = text.find("$<", delay)) {
-        const std::size_t close = text.find('>', delay);
-        text.erase(delay, close == std::string::npos ? std::string::npos : close + 1 - delay);
-    }
-    return text;
 }
 
 void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out) {

@@ -1,8 +1,8 @@
-#ifndef INFIX_CALC_TERMINAL_RESIZE_REDRAW_H
-#define INFIX_CALC_TERMINAL_RESIZE_REDRAW_H
+#ifndef INFIX_CALC_TERMINAL_SCREEN_RESIZE_REDRAW_H
+#define INFIX_CALC_TERMINAL_SCREEN_RESIZE_REDRAW_H
 
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
 
 // When a terminal's width changes, it either keeps its rows as they were,
 // cut at the new width or with blank room at their ends (xterm, the Linux

@@ -1,12 +1,11 @@
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineLayout.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cwchar>
 #include <cwctype>
 #include <type_traits>
-
-#include "terminal/characterBytes.h"
 
 namespace {
 
@@ -108,9 +107,13 @@ void putCharacter(Writer& writer, wchar_t character) {
         writer.put(std::string_view(&letter, 1), 1);
         return;
     }
+    // A surrogate, such as one that stands for a byte that is no character,
+    // is no printable character; nor is one that the encoding cannot write.
     const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
-    CharacterBytes bytes{};
-    const std::size_t size = width < 0 ? 0 : encodeCharacter(character, bytes);
+    std::array<char, MB_LEN_MAX> bytes{};
+    std::mbstate_t shift{};
+    const std::size_t written = width < 0 ? 0 : std::wcrtomb(bytes.data(), character, &shift);
+    const std::size_t size = written == static_cast<std::size_t>(-1) ? 0 : written;
     if (size == 0) {
         putCode(writer, character);
     } else if (width == 0) {

@@ -1,4 +1,4 @@
-#include "terminal/resizeRedraw.h"
+#include "terminal/screen/resizeRedraw.h"
 
 #include <algorithm>
 #include <cstddef>
