@@ -7,7 +7,7 @@
 #include "descriptor/descriptorBuffer.h"
 #include "descriptor/descriptorLines.h"
 #include "dialogue/dialogue.h"
-#include "terminal/lineEditor.h"
+#include "terminal/session/lineEditor.h"
 
 int main() {
     DescriptorBuffer input(STDIN_FILENO);

@@ -1,4 +1,13 @@
-#include "terminal/terminalModes.h"
+#include "terminal/session/terminalModes.h"
+
+termios editorModes(const termios& found) {
+    termios modes = found;
+    modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
 
 TerminalModes::TerminalModes(int descriptor) : descriptor_(descriptor) {
     saved_ = tcgetattr(descriptor_, &found_) == 0;
@@ -14,6 +23,11 @@ bool TerminalModes::isSaved() const {
 
 const termios& TerminalModes::found() const {
     return found_;
+}
+
+bool TerminalModes::setEditorModes() const {
+    const termios modes = editorModes(found_);
+    return saved_ && tcsetattr(descriptor_, TCSANOW, &modes) == 0;
 }
 
 void TerminalModes::restore() const {

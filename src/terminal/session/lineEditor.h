@@ -1,5 +1,5 @@
-#ifndef INFIX_CALC_TERMINAL_LINE_EDITOR_H
-#define INFIX_CALC_TERMINAL_LINE_EDITOR_H
+#ifndef INFIX_CALC_TERMINAL_SESSION_LINE_EDITOR_H
+#define INFIX_CALC_TERMINAL_SESSION_LINE_EDITOR_H
 
 #include <memory>
 #include <string_view>
@@ -8,9 +8,9 @@
 
 struct EditorSession;
 
-// The lines typed at the terminal, through the line editor: cursor keys,
-// Emacs keys, a search of the lines typed before (Ctrl-R) and their history
-// on the arrow keys. A source of lines (std::ref of it is a LineSource) that
+// The lines typed at the terminal, through the line editor: the keys of GNU
+// readline's emacs mode, a search of the lines typed before (Ctrl-R) and
+// their history on the arrow keys. A source of lines (std::ref of it is a LineSource) that
 // owns the editor and the terminal for as long as it lives: from its start
 // to its end the terminal stays in the editor's mode, so that what is typed
 // while a turn prints is read by the editor and shown where it belongs, and
