@@ -55,17 +55,18 @@ def test_output_at_the_terminal_input_from_a_pipe(pty_calc):
 def leave_descriptors(count):
     """From here on, in this process and what it runs, `count` descriptors at
     a time can be opened beyond standard input, output and error: enough to
-    load a library, but not for all that the line editor opens (one: not
-    even the pipe that its signals come through)."""
+    load a library, but not for the pipe that the line editor's signals come
+    through."""
     os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
     resource.setrlimit(resource.RLIMIT_NOFILE, (3 + count, 3 + count))
 
 
 def pytest_generate_tests(metafunc):
-    # A build with the sanitizers needs two descriptors for a pipe of its
-    # own, through which it looks at memory: one left is too few for it.
+    # The editor needs two descriptors, for the pipe its signals come
+    # through. A build with the sanitizers needs two for a pipe of its own,
+    # through which it looks at memory: one left is too few for it.
     if "descriptors_left" in metafunc.fixturenames:
-        counts = [2] if metafunc.config.getoption("sanitized") else [1, 2]
+        counts = [2] if metafunc.config.getoption("sanitized") else [1]
         metafunc.parametrize("descriptors_left", counts,
                              ids=[["one", "two"][count - 1] + " left" for count in counts])
 
