@@ -53,15 +53,18 @@ void recallLine(EditLine& line, const HistoryLine& recalled) {
 }
 
 Step walkBack(History& history, EditLine& line, std::size_t count) {
-    if (count == 0 || history.lines.empty()) {
+    if (count == 0) {
         return Step::done;
     }
     const bool hadSavedLine = history.savedLine.has_value();
     saveNewLine(history, line);
     keepEdits(history, line);
     if (history.position == 0) {
+        // readline 8.2 drops the line it kept, and with it the undo list
+        // the line shares with it (_rl_free_saved_history_line).
         if (!hadSavedLine) {
             history.savedLine.reset();
+            line.undo.entries.clear();
         }
         return Step::ding;
     }
