@@ -47,7 +47,8 @@ std::size_t wholeSequence(std::string_view bytes, Key& key, bool& isKey) {
     if (end.shape != SequenceShape::whole) {
         return 0;
     }
-    const std::string_view sequence = bytes.substr(end.altPrefix ? 1 : 0, end.length);
+    const std::size_t prefix = end.altPrefix ? 1 : 0;
+    const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
     isKey = end.kind != SequenceKind::string && sequenceKey(sequence, end.kind, key);
     key.alt = key.alt || end.altPrefix;
     return end.length;
