@@ -127,14 +127,17 @@ struct Run {
             require(after == before, "no report, nothing taken");
             return;
         }
-        const std::size_t at =
-            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin();
+        // The first whole report among the bytes kept, taken out.
+        std::size_t at = 0;
         std::size_t length = 0;
         int found = 0;
-        require(cursorReport(std::string_view(before).substr(at), length, found) == Report::whole &&
-                    found == column && before.size() - length == after.size() &&
-                    std::string_view(before).substr(at + length) == after.substr(at),
-                "a report taken whole, and nothing else");
+        while (at < before.size() &&
+               cursorReport(std::string_view(before).substr(at), length, found) != Report::whole) {
+            ++at;
+        }
+        require(at < before.size() && found == column &&
+                    before.substr(0, at) + before.substr(at + length) == after,
+                "the first whole report taken, and nothing else");
         kept = after;
     }
 

@@ -470,6 +470,14 @@ TEST_F(KeyDecoderTest, TakesTheFirstWholeReportOnlyAndFindsOneThatComesLater) {
     EXPECT_EQ(pending(ahead), "\x1b[2;");
 }
 
+TEST_F(KeyDecoderTest, FindsTheReportThatTakingOneOutLeaves) {
+    TypeAhead ahead;
+    receive(ahead, "\x1b[1;\x1b[2;3R2R");
+    EXPECT_EQ(takeCursorColumn(ahead), 2);
+    EXPECT_EQ(takeCursorColumn(ahead), 1);
+    EXPECT_EQ(pending(ahead), "");
+}
+
 TEST_F(KeyDecoderTest, TakesAReportOutFromAKeyThatWaitsAndTheKeyGoesOn) {
     // An Escape typed, then what may be Alt-Ctrl-Left: the report that
     // comes after ESC ESC [ 1 ; 5 takes its ESC [ 1 ; 5 R, and the Escape

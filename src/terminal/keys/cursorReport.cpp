@@ -51,12 +51,14 @@ int takeCursorColumn(TypeAhead& ahead) {
         if (report == Report::none) {
             continue;
         }
-        // What may still become a report is looked at again when more comes.
-        ahead.reportsFrom = at;
         if (report == Report::partial) {
+            // Looked at again when more comes.
+            ahead.reportsFrom = at;
             return -1;
         }
         takeOut(ahead, at, length);
+        // The bytes on either side of it, now side by side, may be one.
+        ahead.reportsFrom = ahead.start;
         return column;
     }
     ahead.reportsFrom = ahead.end;
