@@ -60,11 +60,17 @@ TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
         std::size_t length;
         int column;
     } cases[] = {
-        {"\x1b[24;80R", Report::whole, 8, 79}, {"\x1b[1;1Rx", Report::whole, 6, 0},
-        {"\x1b[24;80", Report::partial, 0, 0}, {"\x1b[", Report::partial, 0, 0},
-        {"\x1b", Report::partial, 0, 0},       {"\x1b[24R", Report::none, 0, 0},
-        {"\x1b[;5R", Report::none, 0, 0},      {"\x1b[2;R", Report::none, 0, 0},
-        {"\x1bO1;1R", Report::none, 0, 0},     {"x", Report::none, 0, 0},
+        {"\x1b[24;80R", Report::whole, 8, 79},
+        {"\x1b[1;1Rx", Report::whole, 6, 0},
+        {"\x1b[0;00R", Report::whole, 7, 0},
+        {"\x1b[24;80", Report::partial, 0, 0},
+        {"\x1b[", Report::partial, 0, 0},
+        {"\x1b", Report::partial, 0, 0},
+        {"\x1b[24R", Report::none, 0, 0},
+        {"\x1b[;5R", Report::none, 0, 0},
+        {"\x1b[2;R", Report::none, 0, 0},
+        {"\x1bO1;1R", Report::none, 0, 0},
+        {"x", Report::none, 0, 0},
     };
     for (const auto& [bytes, report, length, column] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));

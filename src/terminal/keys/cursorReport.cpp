@@ -32,8 +32,9 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
         if (at == first) {
             return Report::none;
         }
-        // The second number is the column's, from 1.
-        column = value - 1;
+        // The second number is the column's, from 1; 0 is ECMA-48's
+        // default, 1.
+        column = std::max(value, 1) - 1;
     }
     length = at;
     return Report::whole;
