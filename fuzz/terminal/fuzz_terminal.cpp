@@ -47,7 +47,8 @@ std::size_t wholeSequence(std::string_view bytes, Key& key, bool& isKey) {
     if (end.shape != SequenceShape::whole) {
         return 0;
     }
-    const std::string_view sequence = bytes.substr(end.altPrefix ? 1 : 0, end.length);
+    const std::size_t prefix = end.altPrefix ? 1 : 0;
+    const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
     isKey = end.kind != SequenceKind::string && sequenceKey(sequence, end.kind, key);
     key.alt = key.alt || end.altPrefix;
     return end.length;
@@ -126,14 +127,17 @@ struct Run {
             require(after == before, "no report, nothing taken");
             return;
         }
-        const std::size_t at =
-            std::mismatch(after.begin(), after.end(), before.begin()).first - after.begin();
+        // The first whole report among the bytes kept, taken out.
+        std::size_t at = 0;
         std::size_t length = 0;
         int found = 0;
-        require(cursorReport(std::string_view(before).substr(at), length, found) == Report::whole &&
-                    found == column && before.size() - length == after.size() &&
-                    std::string_view(before).substr(at + length) == after.substr(at),
-                "a report taken whole, and nothing else");
+        while (at < before.size() &&
+               cursorReport(std::string_view(before).substr(at), length, found) != Report::whole) {
+            ++at;
+        }
+        require(at < before.size() && found == column &&
+                    before.substr(0, at) + before.substr(at + length) == after,
+                "the first whole report taken, and nothing else");
         kept = after;
     }
 

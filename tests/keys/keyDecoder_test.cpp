@@ -1,133 +1,16 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-#include <ostream>
 #include <string>
-#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "terminal/keys/cursorReport.h"
+#include "keysTests.h"
 #include "terminal/keys/escapeSequence.h"
 #include "terminal/keys/keyDecoder.h"
-#include "utf8Locale.h"
-
-// Keys as the failures show them.
-inline void PrintTo(const Key& key, std::ostream* os) {
-    *os << "{" << static_cast<int>(key.name) << " U+" << std::hex
-        << static_cast<unsigned long>(key.character) << std::dec << (key.shift ? " shift" : "")
-        << (key.alt ? " alt" : "") << (key.ctrl ? " ctrl" : "") << "}";
-}
 
 namespace {
 
 using KeyDecoderTest = Utf8Locale;
-using Keys = std::vector<Key>;
-
-// One read in a list of reads that means instead: a while passes with
-// nothing read, as the reader waits for keys and none come.
-const std::string aWhile = "(a while)";
-
-// What arrives in `reads`, taken as keys as the reader takes them: each
-// read put in as far as it fits, then every key taken that can be.
-struct Decoded {
-    Keys keys;
-    std::string left; // the bytes kept, not yet keys
-};
-
-std::size_t receive(TypeAhead& ahead, std::string_view bytes) {
-    std::size_t room = 0;
-    char* const into = roomFor(ahead, room);
-    const std::size_t count = std::min(room, bytes.size());
-    std::memcpy(into, bytes.data(), count);
-    received(ahead, count);
-    return count;
-}
-
-Decoded decode(const std::vector<std::string>& reads) {
-    TypeAhead ahead;
-    Decoded decoded;
-    Take take = Take::wait;
-    const auto takeAll = [&]() {
-        Key key;
-        while ((take = takeKey(ahead, key)) == Take::key) {
-            decoded.keys.push_back(key);
-        }
-    };
-    for (const std::string& read : reads) {
-        if (read == aWhile) {
-            ahead.afterCarriageReturn = false;
-            ahead.waitedEnough = take == Take::waitAWhile;
-            takeAll();
-            continue;
-        }
-        std::string_view rest = read;
-        do {
-            rest.remove_prefix(receive(ahead, rest));
-            takeAll();
-        } while (!rest.empty());
-    }
-    decoded.left = std::string(pending(ahead));
-    return decoded;
-}
-
-Key character(wchar_t c) {
-    Key key;
-    key.character = c;
-    return key;
-}
-
-Key alt(Key key) {
-    key.alt = true;
-    return key;
-}
-
-// A key with a name, and its modifiers: S Shift, A Alt, C Ctrl.
-Key named(KeyName name, std::string_view modifiers = "") {
-    Key key;
-    key.name = name;
-    key.shift = modifiers.find('S') != std::string_view::npos;
-    key.alt = modifiers.find('A') != std::string_view::npos;
-    key.ctrl = modifiers.find('C') != std::string_view::npos;
-    return key;
-}
-
-Key function(int number, std::string_view modifiers = "") {
-    Key key = named(KeyName::function, modifiers);
-    key.character = number;
-    return key;
-}
-
-// One key a character.
-Keys text(std::wstring_view characters) {
-    Keys keys;
-    for (const wchar_t c : characters) {
-        keys.push_back(character(c));
-    }
-    return keys;
-}
-
-Keys operator+(Keys keys, const Keys& more) {
-    keys.insert(keys.end(), more.begin(), more.end());
-    return keys;
-}
-
-struct Row {
-    const char* what;
-    std::vector<std::string> reads;
-    Keys keys;
-    std::string left;
-};
-
-void expectRows(const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const Decoded decoded = decode(row.reads);
-        EXPECT_EQ(decoded.keys, row.keys);
-        EXPECT_EQ(decoded.left, row.left);
-    }
-}
 
 // Every form of key, each followed by a key that shows what comes after
 // it is taken as it should be.
@@ -254,10 +137,22 @@ const std::vector<Row>& keyForms() {
           named(KeyName::left, "C")},
          ""},
         // Alt as an Escape before a key's sequence.
-        {"Alt-Left as Escape and Left", {"\x1b\x1b[D"}, {named(KeyName::left, "A")}, ""},
-        {"Alt-Right in application mode", {"\x1b\x1bOC"}, {named(KeyName::right, "A")}, ""},
-        {"Alt and Ctrl-Delete", {"\x1b\x1b[3;5~"}, {named(KeyName::deleteKey, "AC")}, ""},
-        {"Alt and the Linux console's F2", {"\x1b\x1b[[B"}, {function(2, "A")}, ""},
+        {"Alt-Left as Escape and Left, then Left",
+         {"\x1b\x1b[D\x1b[D"},
+         {named(KeyName::left, "A"), named(KeyName::left)},
+         ""},
+        {"Alt-Right in application mode",
+         {"\x1b\x1bOC1"},
+         {named(KeyName::right, "A"), character(L'1')},
+         ""},
+        {"Alt and Ctrl-Delete",
+         {"\x1b\x1b[3;5~1"},
+         {named(KeyName::deleteKey, "AC"), character(L'1')},
+         ""},
+        {"Alt and the Linux console's F2",
+         {"\x1b\x1b[[B1"},
+         {function(2, "A"), character(L'1')},
+         ""},
         {"Escape and an unknown sequence", {"\x1b\x1b[200~1"}, text(L"1"), ""},
         // Sequences that are no key, dropped whole.
         {"bracketed paste's marks", {"\x1b[200~12\x1b[201~"}, text(L"12"), ""},
@@ -422,298 +317,6 @@ TEST_F(KeyDecoderTest, TakesEveryCharacterFromU0080UpAsACharacter) {
         const Decoded decoded = decode({bytes});
         EXPECT_EQ(decoded.keys, text(characters));
         EXPECT_EQ(decoded.left, "");
-    }
-}
-
-// Takes every key there is.
-Keys takeAll(TypeAhead& ahead) {
-    Keys keys;
-    Key key;
-    while (takeKey(ahead, key) == Take::key) {
-        keys.push_back(key);
-    }
-    return keys;
-}
-
-TEST_F(KeyDecoderTest, FindsTheCursorPositionReportAmongKeysTypedMeanwhile) {
-    TypeAhead ahead;
-    receive(ahead, "12\x1b[5;3");
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
-    receive(ahead, "9R3\x1b[D");
-    EXPECT_EQ(takeCursorColumn(ahead), 38);
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
-    EXPECT_EQ(takeAll(ahead), text(L"123") + Keys{named(KeyName::left)});
-}
-
-TEST_F(KeyDecoderTest, TakesTheFirstWholeReportOnlyAndFindsOneThatComesLater) {
-    TypeAhead ahead;
-    receive(ahead, "1\x1b[2;\x1b[3;4R\x1b[5;6R");
-    EXPECT_EQ(takeCursorColumn(ahead), 3);
-    EXPECT_EQ(takeCursorColumn(ahead), 5);
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
-    receive(ahead, "\x1b[7;8R");
-    EXPECT_EQ(takeCursorColumn(ahead), 7);
-    // What is left: 1, then ESC [ 2 ; broken by nothing more: it waits.
-    EXPECT_EQ(takeAll(ahead), text(L"1"));
-    EXPECT_EQ(pending(ahead), "\x1b[2;");
-}
-
-TEST_F(KeyDecoderTest, TakesAReportOutFromAKeyThatWaitsAndTheKeyGoesOn) {
-    // An Escape typed, then what may be Alt-Ctrl-Left: the report that
-    // comes after ESC ESC [ 1 ; 5 takes its ESC [ 1 ; 5 R, and the Escape
-    // left begins Up.
-    TypeAhead ahead;
-    receive(ahead, "\x1b\x1b[1;5");
-    EXPECT_EQ(takeAll(ahead), Keys{});
-    receive(ahead, "R[A");
-    EXPECT_EQ(takeCursorColumn(ahead), 4);
-    EXPECT_EQ(takeAll(ahead), Keys{named(KeyName::up)});
-}
-
-TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
-    const struct {
-        std::string bytes;
-        Report report;
-        std::size_t length;
-        int column;
-    } cases[] = {
-        {"\x1b[24;80R", Report::whole, 8, 79}, {"\x1b[1;1Rx", Report::whole, 6, 0},
-        {"\x1b[24;80", Report::partial, 0, 0}, {"\x1b[", Report::partial, 0, 0},
-        {"\x1b", Report::partial, 0, 0},       {"\x1b[24R", Report::none, 0, 0},
-        {"\x1b[;5R", Report::none, 0, 0},      {"\x1b[2;R", Report::none, 0, 0},
-        {"\x1bO1;1R", Report::none, 0, 0},     {"x", Report::none, 0, 0},
-    };
-    for (const auto& [bytes, report, length, column] : cases) {
-        SCOPED_TRACE(testing::PrintToString(bytes));
-        std::size_t foundLength = 0;
-        int foundColumn = 0;
-        EXPECT_EQ(cursorReport(bytes, foundLength, foundColumn), report);
-        if (report == Report::whole) {
-            EXPECT_EQ(foundLength, length);
-            EXPECT_EQ(foundColumn, column);
-        }
-    }
-}
-
-TEST(SequenceEnd, IsTheGrammarOfWhatTerminalsSend) {
-    using Kind = SequenceKind;
-    using Shape = SequenceShape;
-    const struct {
-        std::string bytes;
-        Shape shape;
-        Kind kind;
-        std::size_t length;
-    } cases[] = {
-        {"\x1b[A", Shape::whole, Kind::controlSequence, 3},
-        {"\x1b[1;5Dx", Shape::whole, Kind::controlSequence, 6},
-        {"\x1b[15~", Shape::whole, Kind::controlSequence, 5},
-        {"\x1b[ q", Shape::whole, Kind::controlSequence, 4},
-        // The ends of the ranges of parameter, intermediate and final bytes.
-        {"\x1b[?25h", Shape::whole, Kind::controlSequence, 6},
-        {"\x1b[0/~", Shape::whole, Kind::controlSequence, 5},
-        {"\x1b[2@", Shape::whole, Kind::controlSequence, 4},
-        {"\x1b[2$x", Shape::whole, Kind::controlSequence, 4},
-        {"\x1b[;$x", Shape::whole, Kind::controlSequence, 5},
-        {"\x1bOP", Shape::whole, Kind::singleShift, 3},
-        {"\x1b[[A", Shape::whole, Kind::linuxFunction, 4},
-        {"\x1b\x1b[C", Shape::whole, Kind::controlSequence, 4},
-        {"\x1b\x1bOC", Shape::whole, Kind::singleShift, 4},
-        {"\x1b]0;x\x07", Shape::whole, Kind::string, 6},
-        {"\x1bP\x1b\\", Shape::whole, Kind::string, 4},
-        {"\x1b", Shape::incomplete, Kind::controlSequence, 1},
-        {"\x1b[", Shape::incomplete, Kind::controlSequence, 2},
-        {"\x1b[1;5", Shape::incomplete, Kind::controlSequence, 5},
-        {"\x1b[$", Shape::incomplete, Kind::controlSequence, 3},
-        {"\x1bO", Shape::incomplete, Kind::singleShift, 2},
-        {"\x1b[[", Shape::incomplete, Kind::linuxFunction, 3},
-        {"\x1b\x1b", Shape::incomplete, Kind::controlSequence, 2},
-        {"\x1b\x1b[1", Shape::incomplete, Kind::controlSequence, 4},
-        {"\x1b]0;", Shape::incomplete, Kind::string, 4},
-        // Up to the Escape that may begin its ST.
-        {"\x1bX1\x1b", Shape::incomplete, Kind::string, 3},
-        {"\x1b"
-         "b",
-         Shape::none, Kind::controlSequence, 0},
-        {"\x1b\x7f", Shape::none, Kind::controlSequence, 0},
-        {"\x1b[1\r", Shape::none, Kind::controlSequence, 0},
-        {"\x1b[\x7f", Shape::none, Kind::controlSequence, 0},
-        {"\x1b[ 1", Shape::none, Kind::controlSequence, 0},
-        {"\x1b[[\x7f", Shape::none, Kind::controlSequence, 0},
-        {"\x1b\x1b"
-         "b",
-         Shape::none, Kind::controlSequence, 0},
-        {"\x1b\x1b]\x07", Shape::none, Kind::controlSequence, 0},
-        {"\x1b]\x1b[", Shape::none, Kind::controlSequence, 0},
-        {"\x1b]\x7f", Shape::none, Kind::controlSequence, 0},
-        {"\x1b]\x07", Shape::whole, Kind::string, 3},
-    };
-    for (const auto& [bytes, shape, kind, length] : cases) {
-        SCOPED_TRACE(testing::PrintToString(bytes));
-        const SequenceEnd end = sequenceEnd(bytes);
-        EXPECT_EQ(end.shape, shape);
-        if (shape != Shape::none) {
-            EXPECT_EQ(end.kind, kind);
-            EXPECT_EQ(end.length, length);
-        }
-    }
-}
-
-TEST(SequenceEnd, LooksAtNoByteAfterThoseItIsGiven) {
-    // The bytes that have come are a view into a larger buffer: what follows
-    // them there has not come yet, and a sequence cut short is incomplete.
-    const std::string_view buffer = "\x1b[1; A\x1b]1\x1b\\\x1b[[A";
-    for (const auto& [from, cuts] : {std::pair{0U, 6U}, std::pair{6U, 4U}, std::pair{11U, 3U}}) {
-        for (std::size_t cut = 1; cut < cuts; ++cut) {
-            SCOPED_TRACE(from + cut);
-            EXPECT_EQ(sequenceEnd(buffer.substr(from, cut)).shape, SequenceShape::incomplete);
-        }
-    }
-}
-
-struct SignalRow {
-    const char* what;
-    std::vector<std::string> reads; // each read, then its signal key looked for
-    std::vector<SignalKey> found;   // after each read
-    Keys keys;                      // then taken
-};
-
-constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
-
-TEST_F(KeyDecoderTest, TakesTheFirstSignalCharacterAndWhatWasTypedBeforeIt) {
-    const SignalRow rows[] = {
-        {"Ctrl-C after lines pasted", {"1+2\r3*4\r5\x03"}, {SignalKey::interrupt}, {}},
-        {"Ctrl-\\ between keys",
-         {"12\x1c"
-          "34"},
-         {SignalKey::quit},
-         text(L"34")},
-        {"Ctrl-Z", {"1\x1a"}, {SignalKey::suspend}, {}},
-        {"none", {"12\x1b[D"}, {SignalKey::none}, text(L"12") + Keys{named(KeyName::left)}},
-        {"the first of two, then the other",
-         {"1\x03"
-          "2\x1a"
-          "3"},
-         {SignalKey::interrupt},
-         text(L"2\x1a"
-              "3")},
-        {"in a later read",
-         {"12", "3\x1a"
-                "4"},
-         {SignalKey::none, SignalKey::suspend},
-         text(L"4")},
-        {"in the middle of a sequence and of a character",
-         {"\x1b[1;\x03\x1b[D", "\xc3\x1c\xa9"},
-         {SignalKey::interrupt, SignalKey::quit},
-         {character(0xDCA9)}},
-    };
-    for (const SignalRow& row : rows) {
-        SCOPED_TRACE(row.what);
-        TypeAhead ahead;
-        std::vector<SignalKey> found;
-        for (const std::string& read : row.reads) {
-            receive(ahead, read);
-            found.push_back(takeSignalKey(ahead, ctrlKeys));
-        }
-        EXPECT_EQ(found, row.found);
-        EXPECT_EQ(takeAll(ahead), row.keys);
-    }
-}
-
-TEST_F(KeyDecoderTest, DropsTheCarriageReturnsEnterWithWhatASignalCharacterDrops) {
-    // CR taken as Enter, then Ctrl-C and LF: the LF is no longer the CR's.
-    TypeAhead ahead;
-    receive(ahead, "1\r");
-    EXPECT_EQ(takeAll(ahead), text(L"1\r"));
-    receive(ahead, "\x03\n");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    EXPECT_EQ(takeAll(ahead), text(L"\n"));
-}
-
-TEST_F(KeyDecoderTest, TakesNoSignalCharacterThatIsDisabled) {
-    // _POSIX_VDISABLE is a byte that may be typed (NUL, Ctrl-Space, on Linux).
-    constexpr auto none = static_cast<unsigned char>(_POSIX_VDISABLE);
-    TypeAhead ahead;
-    receive(ahead, std::string{'1', static_cast<char>(none), '2'});
-    EXPECT_EQ(takeSignalKey(ahead, SignalKeys{none, none, none}), SignalKey::none);
-    EXPECT_EQ(pending(ahead).size(), 3U);
-}
-
-TEST_F(KeyDecoderTest, LooksAtEachByteForSignalCharactersOnce) {
-    TypeAhead ahead;
-    receive(ahead, "1\x03");
-    EXPECT_EQ(takeSignalKey(ahead, SignalKeys{_POSIX_VDISABLE, 0x1c, 0x1a}), SignalKey::none);
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
-    EXPECT_EQ(takeAll(ahead), text(L"1\x03"));
-}
-
-// Puts `bytes` into `ahead` over and over (`repeat`) or once, read after
-// read, until it has no room; how many bytes it took.
-std::size_t fill(TypeAhead& ahead, std::string_view bytes, bool repeat = false) {
-    std::size_t total = 0;
-    std::size_t count = 0;
-    do {
-        count = receive(ahead, bytes.substr(repeat ? 0 : total));
-        total += count;
-    } while (count > 0);
-    return total;
-}
-
-TEST_F(KeyDecoderTest, HoldsAPasteUpToTheBoundThenHasNoRoomUntilKeysAreTaken) {
-    TypeAhead ahead;
-    EXPECT_EQ(fill(ahead, "1+2\r", true), maxTypeAhead);
-    std::size_t room = 1;
-    roomFor(ahead, room);
-    EXPECT_EQ(room, 0U);
-    Key key;
-    std::size_t keys = 0;
-    while (takeKey(ahead, key) == Take::key) {
-        ++keys;
-    }
-    EXPECT_EQ(keys, maxTypeAhead);
-    roomFor(ahead, room);
-    EXPECT_EQ(room, maxTypeAhead);
-}
-
-TEST_F(KeyDecoderTest, FindsASignalCharacterAtTheEndOfAFullBuffer) {
-    TypeAhead ahead;
-    ASSERT_EQ(fill(ahead, std::string(maxTypeAhead - 1, '1')), maxTypeAhead - 1);
-    receive(ahead, "\x03");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    EXPECT_EQ(pending(ahead), "");
-}
-
-TEST_F(KeyDecoderTest, MovesWhatItKeepsNoMoreThanAFewTimesWhatWasTaken) {
-    // A full buffer taken a key at a time, room asked for after each: the
-    // bytes moved to the front stay within a few times those taken.
-    TypeAhead ahead;
-    fill(ahead, "1", true);
-    std::size_t moved = 0;
-    Key key;
-    while (takeKey(ahead, key) == Take::key) {
-        const std::size_t kept = ahead.end - ahead.start;
-        std::size_t room = 0;
-        roomFor(ahead, room);
-        if (ahead.start == 0) {
-            moved += kept;
-        }
-    }
-    EXPECT_LE(moved, 8 * maxTypeAhead);
-}
-
-TEST_F(KeyDecoderTest, HasRoomForTheRestOfASequenceWhateverCameBeforeIt) {
-    // Keys, then the start of Ctrl-Left at the end of what the buffer held:
-    // once the keys are taken, the rest has room to come.
-    for (const std::size_t keys : {std::size_t{1}, std::size_t{4090}, std::size_t{4096},
-                                   std::size_t{8188}, maxTypeAhead / 2, maxTypeAhead - 4}) {
-        SCOPED_TRACE(keys);
-        TypeAhead ahead;
-        ASSERT_EQ(fill(ahead, std::string(keys, '1') + "\x1b[1;"), keys + 4);
-        EXPECT_EQ(takeAll(ahead).size(), keys);
-        std::size_t room = 0;
-        roomFor(ahead, room);
-        ASSERT_GT(room, 0U);
-        receive(ahead, "5D");
-        EXPECT_EQ(takeAll(ahead), Keys{named(KeyName::left, "C")});
     }
 }
 

@@ -32,8 +32,9 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
         if (at == first) {
             return Report::none;
         }
-        // The second number is the column's, from 1.
-        column = value - 1;
+        // The second number is the column's, from 1; 0 is ECMA-48's
+        // default, 1.
+        column = std::max(value, 1) - 1;
     }
     length = at;
     return Report::whole;
@@ -51,12 +52,14 @@ int takeCursorColumn(TypeAhead& ahead) {
         if (report == Report::none) {
             continue;
         }
-        // What may still become a report is looked at again when more comes.
-        ahead.reportsFrom = at;
         if (report == Report::partial) {
+            // Looked at again when more comes.
+            ahead.reportsFrom = at;
             return -1;
         }
         takeOut(ahead, at, length);
+        // The bytes on either side of it, now side by side, may be one.
+        ahead.reportsFrom = ahead.start;
         return column;
     }
     ahead.reportsFrom = ahead.end;

@@ -43,7 +43,8 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
     const std::string_view bytes = pending(ahead);
     const SequenceEnd end = sequenceEnd(bytes, ahead.sequenceChecked);
     if (end.shape == SequenceShape::whole) {
-        const std::string_view sequence = bytes.substr(end.altPrefix ? 1 : 0, end.length);
+        const std::size_t prefix = end.altPrefix ? 1 : 0;
+        const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
         const bool isKey = end.kind != SequenceKind::string && sequenceKey(sequence, end.kind, key);
         key.alt = key.alt || end.altPrefix;
         return {isKey ? Found::key : Found::dropped, end.length};

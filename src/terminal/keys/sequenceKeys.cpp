@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 #include "base/characterClass.h"
 
@@ -81,13 +80,14 @@ bool numberedKey(int number, Key& key) {
         key.name = editingKeys[static_cast<std::size_t>(number - 1)];
         return true;
     }
-    const auto found = std::find(functionNumbers.begin(), functionNumbers.end(), number);
-    if (found == functionNumbers.end()) {
-        return false;
+    for (std::size_t at = 0; at < functionNumbers.size(); ++at) {
+        if (functionNumbers[at] == number) {
+            key.name = KeyName::function;
+            key.character = static_cast<wchar_t>(at + 1);
+            return true;
+        }
     }
-    key.name = KeyName::function;
-    key.character = static_cast<wchar_t>(std::distance(functionNumbers.begin(), found) + 1);
-    return true;
+    return false;
 }
 
 bool controlSequenceKey(std::string_view sequence, Key& key) {

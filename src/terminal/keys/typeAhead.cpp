@@ -25,7 +25,8 @@ void moveToFront(TypeAhead& ahead) {
 // taken since the last move, so that moving stays linear in what is read:
 // when more was taken than is kept, or an eighth of the buffer.
 bool isWorthMoving(const TypeAhead& ahead) {
-    return ahead.start >= ahead.end - ahead.start || ahead.start >= ahead.bytes.size() / 8;
+    return ahead.start > 0 &&
+           (ahead.start >= ahead.end - ahead.start || ahead.start >= ahead.bytes.size() / 8);
 }
 
 // Whether the bytes kept fill half the buffer or more, and it may grow.
