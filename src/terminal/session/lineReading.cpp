@@ -18,22 +18,22 @@ namespace {
 constexpr int restWait = 500;
 
 // What a key asked of the line being read.
-enum class Step { goOn, accepted, endOfInput };
+enum class KeyEffect { goOn, accepted, endOfInput };
 
-Step applyTaken(EditorSession& session, const Key& key) {
+KeyEffect applyTaken(EditorSession& session, const Key& key) {
     switch (applyKey(session.editor, key)) {
     case Outcome::accepted:
-        return Step::accepted;
+        return KeyEffect::accepted;
     case Outcome::endOfInput:
-        return Step::endOfInput;
+        return KeyEffect::endOfInput;
     case Outcome::clearScreen:
         clearAndShowAgain(session);
-        return Step::goOn;
+        return KeyEffect::goOn;
     case Outcome::edited:
     case Outcome::bell:
         break;
     }
-    return Step::goOn;
+    return KeyEffect::goOn;
 }
 
 // Draws what the editor shows, once nothing more has been typed. Where the
@@ -68,13 +68,13 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         Key key;
         const Take take = takeKey(session.ahead, key);
         if (take == Take::key) {
-            const Step step = applyTaken(session, key);
-            if (step == Step::accepted) {
+            const KeyEffect effect = applyTaken(session, key);
+            if (effect == KeyEffect::accepted) {
                 const std::wstring_view line = acceptedLine(session.editor);
                 leaveWith(session, line);
                 return {takeLine(session, line, buffer), 0};
             }
-            if (step == Step::endOfInput) {
+            if (effect == KeyEffect::endOfInput) {
                 leaveWith(session, L"");
                 return {ReadResult::endOfInput, 0};
             }
