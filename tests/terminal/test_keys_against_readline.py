@@ -5,9 +5,11 @@ and at the calculator, each at a pseudo-terminal of its own, and the
 calculator must list the tokens of the very line that readline gave. The
 lines of a run follow one another in both, so that the history (recalled
 lines and their edits, the incremental search), the kill ring and the undo
-list are exercised across lines. A line's keys come in one write (type-ahead)
-or one key at a time, each read before the next is typed; a key that starts
-with Escape always comes whole, so that no Escape wait is ever hit.
+list are exercised across lines. A line's keys come to the calculator in one
+write (type-ahead) or one key at a time, each read before the next is typed;
+readline takes each key alone, done with before the next is typed (see
+Pair.type_key). A key that starts with Escape always comes whole, so that no
+Escape wait is ever hit.
 
 The seed is fresh on each run unless given (--seed), --rounds says how many
 lines; a failure gives the seed and the shortest run of keys found that still
@@ -111,7 +113,8 @@ def describe(lines):
                 words[-1] = words[-1][:-1] + key + "'"
             else:
                 words.append("'%s'" % key)
-        described.append(" ".join(words + [ENTER]) + ("" if at_once else "  (key by key)"))
+        described.append(" ".join(words + [ENTER])
+                         + ("" if at_once else "  (at the calculator key by key)"))
     return "\n".join("  line %d: %s" % (number + 1, text) for number, text in enumerate(described))
 
 
@@ -265,24 +268,21 @@ class Pair:
         except AssertionError as error:
             raise Ended(str(error)) from None
         self.calculator.wait_for(self.calculator_prompted, "the calculator's prompt", self.timeout)
-        for s in self.sessions():
-            s.ready()
-
-    def sessions(self):
-        return [self.reference, self.calculator]
+        self.reference.ready()
+        self.calculator.ready()
 
     def line(self, keys, at_once):
-        """Types `keys`, then Enter, at both programs, in one write or one key
-        at a time; readline's line and the tokens the calculator lists, or
-        what it did instead."""
+        """Types `keys`, then Enter, at both programs; at the calculator in one
+        write or one key at a time. readline's line and the tokens the
+        calculator lists, or what it did instead."""
         self.wait_prompts()
         if at_once:
-            for s in self.sessions():
-                s.type_bytes(b"".join(key_bytes(key) for key in keys + [ENTER]))
-        else:
-            self.type_key_by_key(keys)
-            for s in self.sessions():
-                s.type_bytes(key_bytes(ENTER))
+            self.calculator.type_bytes(b"".join(key_bytes(key) for key in keys + [ENTER]))
+        for key in keys:
+            self.type_key(key, [self.reference] if at_once else [self.reference, self.calculator])
+        self.reference.type_bytes(key_bytes(ENTER))
+        if not at_once:
+            self.calculator.type_bytes(key_bytes(ENTER))
         self.count += 1
         try:
             self.reference.wait_for(lambda: len(self.readline_lines()) >= self.count,
@@ -299,16 +299,44 @@ class Pair:
             return expected, "no line used (%s)" % str(error).splitlines()[0]
         return expected, infix_tokens(self.calculator.turns()[self.count - 1])
 
-    def type_key_by_key(self, keys):
-        """Each key read by both programs before the next is typed."""
-        for key in keys:
-            data = key_bytes(key)
-            before = [bytes_read(s.pid) for s in self.sessions()]
-            for s in self.sessions():
-                s.type_bytes(data)
-            for s, count in zip(self.sessions(), before):
-                s.poll_until(lambda s=s, count=count: bytes_read(s.pid) >= count + len(data),
-                             "%r read" % data, self.timeout)
+    def type_key(self, key, sessions):
+        """Types `key` at `sessions`, and waits until the calculator has read
+        it and readline is done with it: readline takes each key alone, since
+        its own type-ahead path (characters typed ahead inserted in one go)
+        leaves the kill before them the last command, so that a kill after
+        them appends to it."""
+        data = key_bytes(key)
+        before = {s.pid: bytes_read(s.pid) for s in sessions}
+        for s in sessions:
+            s.type_bytes(data)
+        try:
+            wait_quickly(self.reference, lambda: bytes_read(self.reference.pid) >= before[
+                self.reference.pid] + len(data) and waits_for_input(self.reference.pid),
+                "readline done with %r" % data, self.timeout)
+        except (AssertionError, OSError) as error:
+            raise Ended(str(error)) from None
+        if self.calculator in sessions:
+            wait_quickly(self.calculator, lambda: bytes_read(self.calculator.pid) >= before[
+                self.calculator.pid] + len(data), "the calculator to read %r" % data, self.timeout)
+
+
+def waits_for_input(pid):
+    """Whether process `pid` sleeps in poll(2) or select(2)."""
+    with open("/proc/%d/wchan" % pid) as wchan:
+        waits_in = wchan.read()
+    return "poll" in waits_in or "select" in waits_in
+
+
+def wait_quickly(session, holds, what, timeout):
+    """Reads what `session`'s terminal shows until `holds()`, looking again
+    every millisecond at least: what it looks at (how much a program has
+    read, what it waits in) no descriptor signals, and a run types
+    thousands of keys."""
+    deadline = time.monotonic() + timeout
+    while not holds():
+        if time.monotonic() > deadline:
+            raise AssertionError("waited for %s; the terminal shows:\n%s" % (what, session.tail()))
+        session.read_some(0.001)
 
 
 def first_difference(python, calc, lines, timeout=DEADLINE):
