@@ -261,14 +261,15 @@ def problems_of_end(t, text):
 
 
 @pytest.mark.parametrize("typed, keys, line, cursor", [
-    (b"1+2\xff\xff\xff+3", LEFT * 5, "1+2+3", 3),
-    (b"\xff3\xff+1", CTRL["A"], "3+1", 1),
-    (b"1+\xff", LEFT, "1+", 2),
+    (b"1+2\xff\xff\xff+3", LEFT * 5, "1+2\xff\xff\xff+3", 6),
+    (b"\xff3\xb5+1", CTRL["A"], "\xff3\xb5+1", 3),
+    (b"1+\xff", LEFT, "1+\xff", 3),
 ], ids=["together", "apart, at the start", "at the end"])
-def test_a_character_that_a_command_makes_and_the_locale_lacks_is_not_shown(
+def test_a_letter_without_a_capital_in_the_locale_is_shown_as_typed(
         calc, latin1_locale, typed, keys, line, cursor):
-    """In ISO-8859-1 Alt-U makes of y with diaeresis its capital, which has
-    no byte: the line shows what is used, without it."""
+    """In ISO-8859-1 y with diaeresis and the micro sign have no capitals:
+    Alt-U leaves the word as it is, as GNU readline does, and moves the
+    cursor after it; the line shows what is used."""
     with Screen(calc, 24, 80, env=latin1_locale, utf8=False) as t:
         t.session.ready()
         t.session.type_bytes(typed)
