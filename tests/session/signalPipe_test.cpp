@@ -95,13 +95,18 @@ extern "C" void foundHandler(int number) {
 // An instruction that faults with `number`.
 void fault(int number) {
     if (number == SIGSEGV) {
-        int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        // A page that may not be touched.
+        void* const page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
     } else if (number == SIGFPE) {
-        volatile int dividend = 1;
-        volatile int zero = 0;
-        volatile int quotient = dividend / zero;
-        (void)quotient;
+#if defined(__x86_64__) || defined(__i386__)
+        // In the processor's own instruction, which the undefined behaviour
+        // sanitizer cannot take first (and which x86 alone traps on).
+        asm volatile("xorl %%ecx, %%ecx\n\tmovl $1, %%eax\n\tcltd\n\tidivl %%ecx"
+                     :
+                     :
+                     : "eax", "ecx", "edx");
+#endif
     } else if (number == SIGBUS) {
         // A page of a file past the file's end.
         std::FILE* const file = std::tmpfile();
@@ -197,12 +202,20 @@ class Faults : public testing::TestWithParam<FaultCase> {};
 // program's own.
 TEST_P(Faults, PutTheTerminalBackAndGoToTheHandlerFound) {
     const FaultCase fault = GetParam();
+    // Under the sanitizers some of these have their handler already, which
+    // reports the fault and exits.
+    struct sigaction found {};
+    sigaction(fault.number, nullptr, &found);
+    const bool sanitizerTakesIt = found.sa_handler != SIG_DFL;
     for (const bool withHandler : {false, true}) {
         SCOPED_TRACE(withHandler ? "a handler found" : "the default action");
         const Ending ending = endedBy(fault.number, fault.meets, withHandler);
         if (withHandler) {
             ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status;
             EXPECT_EQ(WEXITSTATUS(ending.status), 100 + fault.number);
+        } else if (sanitizerTakesIt) {
+            ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status;
+            EXPECT_NE(WEXITSTATUS(ending.status), 0);
         } else {
             ASSERT_TRUE(WIFSIGNALED(ending.status)) << ending.status;
             EXPECT_EQ(WTERMSIG(ending.status), fault.number);
@@ -218,14 +231,16 @@ std::string faultName(const testing::TestParamInfo<FaultCase>& info) {
            how[static_cast<int>(info.param.meets)];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignalPipe, Faults,
-    testing::Values(FaultCase{SIGSEGV, Meets::sent}, FaultCase{SIGBUS, Meets::sent},
-                    FaultCase{SIGFPE, Meets::sent}, FaultCase{SIGILL, Meets::sent},
-                    FaultCase{SIGTRAP, Meets::sent}, FaultCase{SIGSYS, Meets::sent},
-                    FaultCase{SIGTRAP, Meets::raised}, FaultCase{SIGSEGV, Meets::fault},
-                    FaultCase{SIGBUS, Meets::fault}, FaultCase{SIGFPE, Meets::fault},
-                    FaultCase{SIGILL, Meets::fault}),
-    faultName);
+const FaultCase faultCases[] = {
+    {SIGSEGV, Meets::sent},   {SIGBUS, Meets::sent},   {SIGFPE, Meets::sent},
+    {SIGILL, Meets::sent},    {SIGTRAP, Meets::sent},  {SIGSYS, Meets::sent},
+    {SIGTRAP, Meets::raised}, {SIGSEGV, Meets::fault}, {SIGBUS, Meets::fault},
+#if defined(__x86_64__) || defined(__i386__)
+    {SIGFPE, Meets::fault},
+#endif
+    {SIGILL, Meets::fault},
+};
+
+INSTANTIATE_TEST_SUITE_P(SignalPipe, Faults, testing::ValuesIn(faultCases), faultName);
 
 } // namespace
