@@ -2,6 +2,7 @@
 continued, and the terminal's modes once the run is over."""
 
 import contextlib
+import itertools
 import os
 import re
 import resource
@@ -13,7 +14,7 @@ import time
 import pytest
 
 from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         child_of, process_state, send_ctrl_d, value_of,
+                         bytes_read, child_of, process_state, send_ctrl_d, value_of,
                          waits_for_input, waits_to_write)
 
 
@@ -414,30 +415,50 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
     assert s.text().count(PROMPT) == 3
 
 
+def type_moves_without_end(s):
+    """Types Ctrl-A and Ctrl-E by turns from a process of its own, each as
+    soon as the calculator has read the one before; the process."""
+    writer = os.fork()
+    if writer == 0:
+        try:
+            for number in itertools.count():
+                before = bytes_read(s.pid)
+                s.type(CTRL["A"] if number % 2 == 0 else CTRL["E"])
+                while bytes_read(s.pid) <= before:
+                    pass
+        finally:
+            os._exit(0)
+    return writer
+
+
 def test_a_stop_that_cannot_happen_leaves_the_modes_alone_however_fast_keys_come(calc):
     """Where job control cannot stop the calculator (it leads its session),
-    SIGTSTP from outside and ^Z change nothing, not even for a moment: a
-    key that comes just as the calculator takes the signal is never echoed
-    by the terminal (as ^A or ^E, the terminal's echo of control
-    characters) nor shown twice. Each round sends the signal and types the
-    key as soon as the calculator has woken for it."""
-    rounds = 150
+    SIGTSTP from outside and ^Z change nothing, not even for a moment: keys
+    that come while it takes them are never echoed by the terminal (as ^A or
+    ^E, its echo of control characters) nor shown twice. Keys come without
+    a pause while the signals are sent and ^Z is typed, one after another,
+    each once the calculator has read two keys since the one before."""
+    rounds = 2000
     with Session(calc) as s:
         s.ready()
         s.type("1")
         s.read_until(re.escape(PROMPT) + rb"\n1$")
-        for number in range(rounds):
-            s.wait_blocked()
-            if number % 2:
-                s.type_bytes(CTRL["Z"].encode())
-            else:
-                os.kill(s.pid, signal.SIGTSTP)
-            # At once, not a polling interval later: the moment that
-            # matters is the calculator's taking the signal.
-            deadline = time.monotonic() + DEADLINE
-            while waits_for_input(s.pid) and time.monotonic() < deadline:
-                pass
-            s.type_read((CTRL["A"] if number % 4 < 2 else CTRL["E"]).encode())
+        writer = type_moves_without_end(s)
+        try:
+            for number in range(rounds):
+                before = bytes_read(s.pid)
+                if number % 2:
+                    s.type(CTRL["Z"])
+                else:
+                    os.kill(s.pid, signal.SIGTSTP)
+                deadline = time.monotonic() + DEADLINE
+                while bytes_read(s.pid) < before + 3 and time.monotonic() < deadline:
+                    pass
+                while s.read_some(0):
+                    pass
+        finally:
+            os.kill(writer, signal.SIGKILL)
+            os.waitpid(writer, 0)
         s.enter(CTRL["E"], "2")
         value = value_of(s.turns()[-1])
         status = send_ctrl_d(s)

@@ -23,7 +23,7 @@ struct Terminal {
     // The width its entry gives, for a terminal that does not say its size;
     // 0 where the entry gives none.
     int entryColumns = 0;
-    SignalKeys signalKeys;
+    SignalKeys signalKeys{};
 };
 
 // What the screen shows of the line being edited, as the editor drew it.

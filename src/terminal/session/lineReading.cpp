@@ -66,8 +66,8 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
     while (true) {
         takeSignalKeys(session);
         Key key;
-        const Take take = takeKey(session.ahead, key);
-        if (take == Take::key) {
+        const Take taken = takeKey(session.ahead, key);
+        if (taken == Take::key) {
             const KeyEffect effect = applyTaken(session, key);
             if (effect == KeyEffect::accepted) {
                 const std::wstring_view line = acceptedLine(session.editor);
@@ -87,7 +87,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
             // a key of its own, not the end of a CR LF.
             session.ahead.afterCarriageReturn = false;
             session.signals.waitForKeys(true);
-            wait = waitForInput(session, take == Take::waitAWhile ? restWait : -1);
+            wait = waitForInput(session, taken == Take::waitAWhile ? restWait : -1);
             session.signals.waitForKeys(false);
         }
         switch (wait) {

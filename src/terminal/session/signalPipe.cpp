@@ -13,7 +13,7 @@ constexpr std::size_t signalCount =
 
 // The stack a handler runs on where the program's own is used up, as after
 // a recursion without end: without one a fault there could not be taken.
-constexpr std::size_t alternateStackSize = 64 * 1024;
+constexpr std::size_t alternateStackSize = std::size_t{64} * 1024;
 
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only
@@ -271,10 +271,13 @@ std::uint64_t SignalPipe::takeCame() const {
 
 bool SignalPipe::hasCome(int number) const {
     const std::size_t at = placeOf(number);
-    return throughThePipe(at) && shared.came[at] != 0;
+    return isOpen() && throughThePipe(at) && shared.came[at] != 0;
 }
 
 void SignalPipe::keepTerminal(int input, int output, const termios& modes) const {
+    if (!isOpen()) {
+        return;
+    }
     const sigset_t all = handled();
     sigset_t before;
     sigprocmask(SIG_BLOCK, &all, &before);
@@ -285,13 +288,19 @@ void SignalPipe::keepTerminal(int input, int output, const termios& modes) const
 }
 
 void SignalPipe::keepRowsToLeave(int rows) const {
-    shared.rowsToLeave = rows;
+    if (isOpen()) {
+        shared.rowsToLeave = rows;
+    }
 }
 
 void SignalPipe::waitForKeys(bool waiting) const {
-    shared.waiting = waiting ? 1 : 0;
+    if (isOpen()) {
+        shared.waiting = waiting ? 1 : 0;
+    }
 }
 
 void SignalPipe::actAsDefault(int number, bool toGroup) const {
-    raiseByDefault(number, toGroup);
+    if (isOpen()) {
+        raiseByDefault(number, toGroup);
+    }
 }

@@ -27,7 +27,8 @@
 // A signal that came ignored stays ignored (nohup leaves SIGHUP so, and a
 // shell without job control SIGINT and SIGQUIT for a job in the background).
 // The handler reaches only what lives for the whole program, so there is
-// one SignalPipe at a time.
+// one SignalPipe at a time; one that did not open takes nothing and does
+// nothing.
 class SignalPipe {
 public:
     // Opens the pipe and takes the signals; check isOpen().
