@@ -84,12 +84,23 @@ struct Ending {
 };
 
 // How the child meets the signal.
-enum class Meets { raised, sent, fault };
+enum class Meets { raised, sent, fault, overflow };
 
 // Exits with a status of its own, so that the test sees that the handler
 // found before the pipe's was reached.
 extern "C" void foundHandler(int number) {
     _exit(100 + number);
+}
+
+// A recursion that ends only where the stack does.
+int deeper(int depth) {
+    std::array<char, 1024> room{};
+    volatile char* const first = room.data();
+    *first = static_cast<char>(depth);
+    if (depth < 0) {
+        return 0;
+    }
+    return deeper(depth + 1) + *first;
 }
 
 // An instruction that faults with `number`.
@@ -135,7 +146,13 @@ Ending endedBy(int number, Meets meets, bool withHandler) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         if (withHandler) {
-            std::signal(number, foundHandler);
+            // On the alternate stack, as a sanitizer's is: after a stack
+            // overflow it could run nowhere else.
+            struct sigaction taking {};
+            taking.sa_handler = foundHandler;
+            taking.sa_flags = SA_ONSTACK;
+            sigemptyset(&taking.sa_mask);
+            sigaction(number, &taking, nullptr);
         }
         SignalPipe signals;
         signals.keepTerminal(side, side, found);
@@ -147,6 +164,8 @@ Ending endedBy(int number, Meets meets, bool withHandler) {
             raise(number);
         } else if (meets == Meets::fault) {
             fault(number);
+        } else if (meets == Meets::overflow) {
+            (void)deeper(0);
         } else {
             (void)write(ready[1], "r", 1);
             pause();
@@ -226,19 +245,19 @@ TEST_P(Faults, PutTheTerminalBackAndGoToTheHandlerFound) {
 }
 
 std::string faultName(const testing::TestParamInfo<FaultCase>& info) {
-    const char* const how[] = {"raised", "sent", "fault"};
+    const char* const how[] = {"raised", "sent", "fault", "stack_overflow"};
     return std::string(sigabbrev_np(info.param.number)) + "_" +
            how[static_cast<int>(info.param.meets)];
 }
 
 const FaultCase faultCases[] = {
-    {SIGSEGV, Meets::sent},   {SIGBUS, Meets::sent},   {SIGFPE, Meets::sent},
-    {SIGILL, Meets::sent},    {SIGTRAP, Meets::sent},  {SIGSYS, Meets::sent},
-    {SIGTRAP, Meets::raised}, {SIGSEGV, Meets::fault}, {SIGBUS, Meets::fault},
+    {SIGSEGV, Meets::sent},   {SIGBUS, Meets::sent},      {SIGFPE, Meets::sent},
+    {SIGILL, Meets::sent},    {SIGTRAP, Meets::sent},     {SIGSYS, Meets::sent},
+    {SIGTRAP, Meets::raised}, {SIGSEGV, Meets::fault},    {SIGBUS, Meets::fault},
 #if defined(__x86_64__) || defined(__i386__)
     {SIGFPE, Meets::fault},
 #endif
-    {SIGILL, Meets::fault},
+    {SIGILL, Meets::fault},   {SIGSEGV, Meets::overflow},
 };
 
 INSTANTIATE_TEST_SUITE_P(SignalPipe, Faults, testing::ValuesIn(faultCases), faultName);

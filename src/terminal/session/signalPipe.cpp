@@ -11,10 +11,6 @@ namespace {
 constexpr std::size_t signalCount =
     SignalPipe::numbers.size() + SignalPipe::endingAtOnce.size() + SignalPipe::faults.size();
 
-// The stack a handler runs on where the program's own is used up, as after
-// a recursion without end: without one a fault there could not be taken.
-constexpr std::size_t alternateStackSize = std::size_t{64} * 1024;
-
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only
 // with the signals blocked, and the handlers found before any is taken.
@@ -28,8 +24,6 @@ struct Shared {
     termios modes{};
     std::array<bool, signalCount> taken{};
     std::array<struct sigaction, signalCount> found{};
-    bool ownStack = false;
-    alignas(16) std::array<char, alternateStackSize> stack{};
 };
 
 Shared shared;
@@ -166,28 +160,6 @@ bool setFlags(int descriptor) {
            fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-// An alternate stack for the handlers, unless the program has one already
-// (AddressSanitizer sets up its own).
-void takeAlternateStack() {
-    stack_t current{};
-    if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) {
-        return;
-    }
-    stack_t own{};
-    own.ss_sp = shared.stack.data();
-    own.ss_size = shared.stack.size();
-    shared.ownStack = sigaltstack(&own, nullptr) == 0;
-}
-
-void leaveAlternateStack() {
-    if (shared.ownStack) {
-        stack_t none{};
-        none.ss_flags = SS_DISABLE;
-        (void)sigaltstack(&none, nullptr);
-        shared.ownStack = false;
-    }
-}
-
 } // namespace
 
 SignalPipe::SignalPipe() {
@@ -204,7 +176,6 @@ SignalPipe::SignalPipe() {
         return;
     }
     shared.wakeUp = writeEnd_;
-    takeAlternateStack();
     struct sigaction noting {};
     noting.sa_handler = noteSignal;
     // No SA_RESTART, as the editor's reads and waits, and the stream
@@ -234,7 +205,6 @@ SignalPipe::~SignalPipe() {
             sigaction(numberAt(at), &shared.found[at], nullptr);
         }
     }
-    leaveAlternateStack();
     shared.wakeUp = -1;
     shared.input = shared.output = -1;
     shared.rowsToLeave = 0;

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdint>
 
+#include "terminal/session/alternateStack.h"
+
 // The signals that the line editor takes itself while it has the terminal.
 // Their handler notes which signal came and wakes the editor through a pipe
 // (the self-pipe) whose other end it waits on beside the terminal, so that
@@ -80,6 +82,8 @@ public:
     static constexpr std::array<int, 6> faults{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 private:
+    // Where the faults are taken, should the program's stack be used up.
+    AlternateStack stack_;
     int readEnd_ = -1;
     int writeEnd_ = -1;
 };
