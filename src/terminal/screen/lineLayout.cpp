@@ -151,6 +151,15 @@ Place placeOf(const LineLayout& layout, std::size_t index) {
     return layout.places[index];
 }
 
+bool endsWhereARowEnds(const LineLayout& layout) {
+    if (layout.cells.empty()) {
+        return false;
+    }
+    const Cell& last = layout.cells.back();
+    return layout.end.column == 0 && layout.end.row == last.place.row + 1 &&
+           last.place.column + last.width >= layout.columns;
+}
+
 std::string_view bytesOf(const LineLayout& layout, const Cell& cell) {
     return std::string_view(layout.bytes).substr(cell.offset, cell.size);
 }
