@@ -126,9 +126,11 @@ LineLayout window(const LineLayout& single, int offset, int width) {
     return shown;
 }
 
-// The line on one row, around the cursor.
+// The line on one row, around the cursor; `single` is where it is laid out
+// on that row.
 void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
-                  const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
+                  const TerminalCapabilities& can, Drawing& drawing, LineLayout& single,
+                  std::string& out) {
     if (!drawing.sideways) {
         // From rows to one row: the first, with what was below it cleared.
         out += '\r';
@@ -143,7 +145,6 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     const int width = std::max(screen.columns - 1, 1);
     std::wstring flat(line);
     std::replace(flat.begin(), flat.end(), L'\n', L' ');
-    LineLayout single;
     layOut(flat, INT_MAX, single);
     const int at = placeOf(single, cursor).column;
     int& offset = drawing.offset;
@@ -173,7 +174,7 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     layOut(line, std::max(screen.columns, 1), next);
     const bool fits = screen.rows <= 0 || next.end.row < screen.rows;
     if (!drawsRows(can) || !fits) {
-        drawSideways(line, cursor, screen, can, drawing, out);
+        drawSideways(line, cursor, screen, can, drawing, next, out);
         return;
     }
     if (drawing.sideways) {
