@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "terminal/screen/lineDrawing.h"
 #include "terminal/screen/lineLayout.h"
+#include "terminal/screen/resizeRedraw.h"
 #include "terminalScreen.h"
 #include "terminalTests.h"
 
@@ -45,10 +45,10 @@ struct Editing {
 
     // The rows under the prompt line, and the cursor from the first of them.
     std::vector<std::string> rows() const {
-        return screen.rows(1 - screen.scrolled());
+        return screen.rows(1);
     }
     Place cursor() const {
-        return screen.cursor(1 - screen.scrolled());
+        return screen.cursor(1);
     }
 
     TerminalScreen screen;
@@ -204,6 +204,44 @@ TEST_F(LineDrawingTest, AddsNoRowUnderALineThatEndsWhereItsLastRowEnds) {
     EXPECT_EQ(editing.screen.scrolled(), 1);
 }
 
+TEST_F(LineDrawingTest, HasTheTerminalRunTheLineOnIntoTheRowOfItsEnd) {
+    // A line that ends where its last row ends, drawn with the cursor
+    // elsewhere, then the cursor taken to its end: a terminal that lays out
+    // its lines again must take the two rows for one line, as it does for a
+    // line written across a row's end.
+    for (const std::size_t back : {std::size_t{0}, std::size_t{5}}) {
+        SCOPED_TRACE(back);
+        TerminalScreen screen(10, 10, TerminalScreen::Resizing::wrapsAgain);
+        std::string out = "P\r\n";
+        Drawing drawing;
+        const std::wstring line = L"1234567890";
+        drawLine(line, line.size() - back, {10, 10}, TerminalScreen::capabilities(), drawing, out);
+        drawLine(line, line.size(), {10, 10}, TerminalScreen::capabilities(), drawing, out);
+        std::string problem;
+        ASSERT_TRUE(screen.write(out, problem)) << problem;
+        screen.resize(20);
+        EXPECT_EQ(screen.rows(0), (std::vector<std::string>{"P", "1234567890"}));
+        EXPECT_EQ(screen.cursor(1), (Place{0, 10}));
+    }
+}
+
+TEST_F(LineDrawingTest, GoesOnFromTheEndOfARowWhereAChangeOfWidthLeftTheCursor) {
+    // xterm keeps its rows and moves a cursor past the new width into the
+    // last column; the line drawn again from there loses nothing of it.
+    for (const std::size_t length : {std::size_t{7}, std::size_t{4}}) {
+        SCOPED_TRACE(length);
+        Editing editing(10, 10);
+        const std::wstring line = std::wstring(L"1234567").substr(0, length);
+        editing.draw(line, length);
+        editing.screen.resize(4);
+        editing.drawing = shownAfterResize(editing.drawing, 4, Reflow::keepsRows);
+        editing.size.columns = 4;
+        editing.draw(line, length);
+        EXPECT_EQ(editing.rows(), rowsLaidOut(line, 4));
+        EXPECT_EQ(editing.cursor(), (Place{1, static_cast<int>(length) - 4}));
+    }
+}
+
 TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp) {
     TerminalCapabilities dumb;
     Editing editing(10, 10, dumb);
@@ -267,38 +305,6 @@ TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
     // A screen of one row holds a line of one row only.
     Editing oneRow(1, 5);
     expectSteps(oneRow, {{L"1234567", 7, {"567"}, {0, 3}}});
-}
-
-// The rows that `line` must show on a screen `columns` wide: its layout,
-// as the terminal shows cells.
-std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
-    LineLayout layout;
-    layOut(line, columns, layout);
-    std::map<int, std::map<int, std::string>> cells;
-    for (const Cell& cell : layout.cells) {
-        cells[cell.place.row][cell.place.column] = std::string(bytesOf(layout, cell));
-        if (cell.width == 2) {
-            cells[cell.place.row][cell.place.column + 1] = "~";
-        }
-    }
-    std::vector<std::string> rows;
-    for (const auto& [row, columnsOfRow] : cells) {
-        rows.resize(static_cast<std::size_t>(row) + 1);
-        for (const auto& [column, text] : columnsOfRow) {
-            std::string& shown = rows[static_cast<std::size_t>(row)];
-            while (static_cast<int>(shown.size()) < column) {
-                shown += ' ';
-            }
-            shown += text;
-        }
-    }
-    for (std::string& row : rows) {
-        row.erase(row.find_last_not_of(' ') + 1);
-    }
-    while (!rows.empty() && rows.back().empty()) {
-        rows.pop_back();
-    }
-    return rows;
 }
 
 TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {

@@ -27,9 +27,20 @@ void rewrite(const LineLayout& layout, int row, int from, int to, std::string& o
 
 // Moves the cursor from `from` to `to`, over what `layout` shows there.
 // From another row it goes to the row's start first: straight up or down
-// it could land inside a double-width character.
+// it could land inside a double-width character. `apart` is the row after
+// which the terminal does not run the line on (Drawing::blankAtEnd), or
+// -1: a move past it writes that row to its end again and a blank after
+// it, so that the terminal runs the line on into the next row, as it does
+// where the line was written across the row's end.
 void moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabilities& can,
-            std::string& out) {
+            int& apart, std::string& out) {
+    if (apart >= 0 && from.row <= apart && to.row > apart) {
+        moveTo(from, {apart, 0}, layout, can, apart, out);
+        rewrite(layout, apart, 0, layout.columns, out);
+        out += " \r";
+        from = {apart + 1, 0};
+        apart = -1;
+    }
     if (from == to) {
         return;
     }
@@ -49,11 +60,19 @@ void moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
     rewrite(layout, to.row, from.column, to.column, out);
 }
 
+// The row after which the terminal does not run `shown` on, with `blank`
+// at its end or not (see Drawing::blankAtEnd), or -1. A terminal without
+// automatic margins runs no line on: the editor starts each of its rows.
+int apartRow(const LineLayout& shown, bool blank, const TerminalCapabilities& can) {
+    return can.autoMargins && !blank && endsWhereARowEnds(shown) ? shown.end.row - 1 : -1;
+}
+
 // Writes cells of `layout` from `first` on, the cursor at the first one's
 // place; where it is after them. `toEnd` says that the cursor is to go to
-// the end of the line next.
+// the end of the line next. Where the last cell is written, `blank` says
+// whether a blank was written after it (Drawing::blankAtEnd).
 Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toEnd,
-                 const TerminalCapabilities& can, std::string& out) {
+                 const TerminalCapabilities& can, bool& blank, std::string& out) {
     for (std::size_t index = first; index < layout.cells.size(); ++index) {
         const Cell& cell = layout.cells[index];
         for (; at.row < cell.place.row; ++at.row) {
@@ -62,6 +81,7 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
         }
         out += bytesOf(layout, cell);
         at.column += cell.width;
+        blank = false;
         if (at.column < layout.columns) {
             continue;
         }
@@ -77,6 +97,7 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
         // terminal has already put it there, holds it at the row's end
         // until the next character, or keeps it in the last column.
         out += can.autoMargins ? " \r" : "\r\n";
+        blank = can.autoMargins;
         ++at.row;
         at.column = 0;
     }
@@ -105,9 +126,11 @@ LineLayout window(const LineLayout& single, int offset, int width) {
     return shown;
 }
 
-// The line on one row, around the cursor.
+// The line on one row, around the cursor; `single` is where it is laid out
+// on that row.
 void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
-                  const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
+                  const TerminalCapabilities& can, Drawing& drawing, LineLayout& single,
+                  std::string& out) {
     if (!drawing.sideways) {
         // From rows to one row: the first, with what was below it cleared.
         out += '\r';
@@ -122,7 +145,6 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     const int width = std::max(screen.columns - 1, 1);
     std::wstring flat(line);
     std::replace(flat.begin(), flat.end(), L'\n', L' ');
-    LineLayout single;
     layOut(flat, INT_MAX, single);
     const int at = placeOf(single, cursor).column;
     int& offset = drawing.offset;
@@ -152,7 +174,7 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     layOut(line, std::max(screen.columns, 1), next);
     const bool fits = screen.rows <= 0 || next.end.row < screen.rows;
     if (!drawsRows(can) || !fits) {
-        drawSideways(line, cursor, screen, can, drawing, out);
+        drawSideways(line, cursor, screen, can, drawing, next, out);
         return;
     }
     if (drawing.sideways) {
@@ -174,6 +196,16 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     const bool changed =
         same < old.cells.size() || same < next.cells.size() || old.end != next.end || otherWidth;
     const Place target = placeOf(next, cursor);
+    bool blank = drawing.blankAtEnd;
+    // Moves the cursor over what the terminal shows, `shown` up to the
+    // first change: a move past the row after which the terminal does not
+    // run the line on leaves a blank at its end.
+    const auto move = [&](const LineLayout& shown, Place from, Place to) {
+        int apart = apartRow(shown, blank, can);
+        const bool past = apart >= 0;
+        moveTo(from, to, next, can, apart, out);
+        blank = blank || (past && apart < 0);
+    };
     if (changed) {
         // What is drawn anew begins where either line first differs: where a
         // newline now ends a row, what the old line had after it on that row
@@ -181,16 +213,19 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         const Place from = same < next.cells.size() ? next.cells[same].place : next.end;
         const Place gone = same < old.cells.size() ? old.cells[same].place : old.end;
         const Place start = comesBefore(gone, from) ? gone : from;
-        moveTo(drawing.cursor, start, next, can, out);
+        move(old, drawing.cursor, start);
         // Past the end of what was drawn the screen is blank already.
         if (same < old.cells.size() || old.end != start) {
             clearToEnd(can, start.column, next.columns, out);
+            // From a row's start that writes a blank there.
+            blank = start == next.end && start.column == 0 && next.columns > 1;
         }
-        drawing.cursor = writeCells(next, same, start, target == next.end, can, out);
+        drawing.cursor = writeCells(next, same, start, target == next.end, can, blank, out);
     }
-    moveTo(drawing.cursor, target, next, can, out);
+    move(next, drawing.cursor, target);
     drawing.shown = std::move(next);
     drawing.cursor = target;
+    drawing.blankAtEnd = blank;
 }
 
 void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out) {
@@ -214,8 +249,11 @@ bool drawsRows(const TerminalCapabilities& can) {
 
 void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     const LineLayout& shown = drawing.shown;
-    moveTo(drawing.cursor, shown.end, shown, can, out);
+    int apart = apartRow(shown, drawing.blankAtEnd, can);
+    const bool past = apart >= 0;
+    moveTo(drawing.cursor, shown.end, shown, can, apart, out);
     drawing.cursor = shown.end;
+    drawing.blankAtEnd = drawing.blankAtEnd || past;
 }
 
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {

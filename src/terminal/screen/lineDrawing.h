@@ -20,8 +20,20 @@ struct Drawing {
     // The line as shown on rows, at shown.columns; on one row, the cells
     // written in that row.
     LineLayout shown;
-    // Where the terminal's cursor is.
+    // Where the terminal's cursor is. After a change of width its column
+    // may be shown.columns: at the end of that row, in the pending wrap
+    // after its last column (tmux), in the last column (xterm) or past it
+    // (pyte), which the next move starts from the row's start to be sure.
     Place cursor;
+    // The terminal has a blank at the line's end, which the editor wrote to
+    // take the cursor from the pending wrap after the last column to the
+    // start of the next row, and which a terminal that lays out its lines
+    // again (tmux) takes for a cell of the line. Where the line ends where
+    // a row ends (endsWhereARowEnds) and there is no blank, that row ran
+    // into its pending wrap and was left by a carriage return, or the
+    // terminal laid the line out again to end there: such a terminal does
+    // not run the line on, and takes the next row for a line of its own.
+    bool blankAtEnd = false;
     // Shown on one row, scrolled sideways; then the first column shown of
     // the line laid out on a single row.
     bool sideways = false;

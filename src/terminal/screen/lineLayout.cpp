@@ -107,6 +107,13 @@ void putCharacter(Writer& writer, wchar_t character) {
         writer.put(std::string_view(&letter, 1), 1);
         return;
     }
+    if (character < 0x7F) {
+        // Printable ASCII: one cell, and the same byte in every encoding of
+        // a locale.
+        const char byte = static_cast<char>(character);
+        writer.put(std::string_view(&byte, 1), 1);
+        return;
+    }
     // A surrogate, such as one that stands for a byte that is no character,
     // is no printable character; nor is one that the encoding cannot write.
     const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
@@ -138,6 +145,9 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
     layout.bytes.clear();
     layout.cells.clear();
     layout.places.clear();
+    layout.bytes.reserve(line.size());
+    layout.cells.reserve(line.size());
+    layout.places.reserve(line.size() + 1);
     Writer writer{layout, {}};
     for (const wchar_t character : line) {
         writer.startCharacter();
@@ -149,6 +159,15 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
 
 Place placeOf(const LineLayout& layout, std::size_t index) {
     return layout.places[index];
+}
+
+bool endsWhereARowEnds(const LineLayout& layout) {
+    if (layout.cells.empty()) {
+        return false;
+    }
+    const Cell& last = layout.cells.back();
+    return layout.end.column == 0 && layout.end.row == last.place.row + 1 &&
+           last.place.column + last.width >= layout.columns;
 }
 
 std::string_view bytesOf(const LineLayout& layout, const Cell& cell) {

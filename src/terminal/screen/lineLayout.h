@@ -56,6 +56,10 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout);
 // for its length).
 Place placeOf(const LineLayout& layout, std::size_t index);
 
+// Whether the line's last cell fills its row, so that the line ends at the
+// start of the next row with nothing on it.
+bool endsWhereARowEnds(const LineLayout& layout);
+
 // The bytes of a cell.
 std::string_view bytesOf(const LineLayout& layout, const Cell& cell);
 

@@ -30,6 +30,9 @@ std::vector<int> rowWidths(const LineLayout& shown, int last) {
 struct Rows {
     int columns;
     Place at;
+    // The last cell filled its row, and its line goes on: `at` is the start
+    // of the next row.
+    bool filled = false;
 
     Place put(int width) {
         if (at.column > 0 && at.column + width > columns) {
@@ -38,7 +41,8 @@ struct Rows {
         }
         const Place place = at;
         at.column += width;
-        if (at.column >= columns) {
+        filled = at.column >= columns;
+        if (filled) {
             ++at.row;
             at.column = 0;
         }
@@ -52,26 +56,37 @@ struct Rows {
             ++at.row;
         }
         at.column = 0;
+        filled = false;
+    }
+
+    // Where a cursor that was after the last cell of the line goes: after
+    // it, or in the pending wrap of the row that cell filled.
+    [[nodiscard]] Place afterLine() const {
+        return filled ? Place{at.row - 1, columns} : at;
     }
 };
 
 // The cells of `drawing` as a terminal lays out each line it was sent again
-// at `columns`: the rows that a line filled run on into one, and a row that
-// a newline ended ends it.
+// at `columns`: the rows that a line filled and ran on from run on into
+// one, and a row that a newline ended ends it, as does a row that the line
+// filled but did not run on from (Drawing::blankAtEnd). A blank at the
+// line's end is a cell of it to the terminal.
 Drawing wrappedAgain(const Drawing& drawing, int columns) {
     const LineLayout& old = drawing.shown;
     const Place cursor = drawing.cursor;
     const int lastRow = std::max(old.end.row, cursor.row);
     const std::vector<int> widths = rowWidths(old, lastRow);
+    const bool blank = drawing.blankAtEnd;
+    const int apart = !blank && endsWhereARowEnds(old) ? old.end.row - 1 : -1;
     Drawing after;
     after.shown.columns = columns;
     after.shown.bytes = old.bytes;
     Rows rows{columns, {}};
     int lineRow = 0;     // the old row that the line being laid out again began on
     bool placed = false; // whether the cursor has its new place
-    const auto placeCursor = [&](bool here) {
+    const auto placeCursor = [&](bool here, Place place) {
         if (here && !placed) {
-            after.cursor = rows.at;
+            after.cursor = place;
             placed = true;
         }
     };
@@ -83,22 +98,29 @@ Drawing wrappedAgain(const Drawing& drawing, int columns) {
             Cell cell = old.cells[next];
             const int offset = (row - lineRow) * old.columns + cell.place.column;
             cell.place = rows.put(cell.width);
-            if (!placed && cursor.row >= lineRow && offset >= into) {
-                after.cursor = cell.place;
-                placed = true;
-            }
+            placeCursor(cursor.row >= lineRow && offset >= into, cell.place);
             after.shown.cells.push_back(cell);
         }
         const int width = widths[static_cast<std::size_t>(row)];
-        if (width < old.columns && row < lastRow) {
-            placeCursor(cursor.row <= row);
+        if ((width < old.columns || row == apart) && row < lastRow) {
+            placeCursor(cursor.row <= row, rows.afterLine());
             rows.endLine(width == 0);
             lineRow = row + 1;
         }
     }
     after.shown.end = rows.at;
-    placeCursor(true);
+    placeCursor(blank && cursor == old.end, rows.at);
+    placeCursor(true, rows.afterLine());
+    after.blankAtEnd = blank;
     return after;
+}
+
+// Whether a terminal that kept its rows can answer `column` for a cursor
+// that was at `kept`: there, or, where that is past the last column, in
+// the last column (xterm) or the pending wrap after it.
+bool fitsKeptRows(Place kept, int columns, int column) {
+    return column == kept.column ||
+           (kept.column >= columns && (column == columns - 1 || column == columns));
 }
 
 } // namespace
@@ -120,29 +142,43 @@ Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow) {
                                          return cell.place.column + cell.width > columns;
                                      }),
                       shown.cells.end());
-    after.cursor.column = std::min(after.cursor.column, columns - 1);
+    // A place past the new width is at the end of its row, where the
+    // terminal's column is not known; an end there is the next row's start.
+    after.cursor.column = std::min(after.cursor.column, columns);
+    if (shown.end.column >= columns) {
+        shown.end = {shown.end.row + 1, 0};
+        after.blankAtEnd = false;
+    }
     return after;
 }
 
-bool needsAnswer(const ResizeGuesses& guesses) {
-    return guesses.keptRows.row != guesses.wrappedAgain.row;
+bool needsAnswer(const ResizeGuesses& guesses, const TerminalCapabilities& can) {
+    return drawsRows(can) && guesses.keptRows.row != guesses.wrappedAgain.row;
 }
 
 Reflow reflowFrom(const ResizeGuesses& guesses, int columns, int answer, Reflow known) {
-    // A terminal that keeps its rows may have moved the cursor into the
-    // narrower screen.
-    const int column = guesses.keptRows.column;
-    const bool kept = answer >= 0 && (answer == column || answer == std::min(column, columns - 1));
-    const bool wrapped = answer >= 0 && answer == guesses.wrappedAgain.column;
+    if (answer < 0) {
+        return known;
+    }
+    const bool kept = fitsKeptRows(guesses.keptRows, columns, answer);
+    const bool wrapped = answer == guesses.wrappedAgain.column;
+    if (wrapped && answer == columns) {
+        // The pending wrap at the end of the row where the line laid out
+        // again ends. A terminal that kept its rows moves a cursor past the
+        // new width into the last column (xterm, the Linux console); pyte
+        // alone leaves it where it was, which looks the same where that
+        // was just past the last column.
+        return Reflow::wrapsAgain;
+    }
     if (kept != wrapped) {
         return kept ? Reflow::keepsRows : Reflow::wrapsAgain;
     }
-    return known;
+    return kept ? known : Reflow::unknown;
 }
 
 Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int columns,
                            int promptWidth) {
-    if (!needsAnswer(guesses) || reflow == Reflow::keepsRows) {
+    if (guesses.keptRows.row == guesses.wrappedAgain.row || reflow == Reflow::keepsRows) {
         return {guesses.keptRows.row, false};
     }
     if (reflow == Reflow::wrapsAgain) {
@@ -151,4 +187,33 @@ Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int colu
     const int kept = guesses.keptRows.row + 1;
     const int wrapped = guesses.wrappedAgain.row + rowsOf(promptWidth, columns);
     return {std::max(kept, wrapped), true};
+}
+
+bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, int answer,
+                   int promptWidth, const TerminalCapabilities& can, Reflow& reflow,
+                   std::string& out) {
+    if (!drawsRows(can)) {
+        // The line is on one row. Where that row is wider than the screen
+        // is now, the terminal has cut it or wrapped it again, and it has
+        // no way up and none to clear: the line is shown on the next row.
+        out += '\r';
+        if (drawing.shown.end.column >= columns) {
+            out += "\r\n";
+            drawing = Drawing{};
+        }
+        return false;
+    }
+    reflow = reflowFrom(guesses, columns, answer, reflow);
+    if (reflow != Reflow::unknown && !drawing.sideways) {
+        drawing = shownAfterResize(drawing, columns, reflow);
+        return false;
+    }
+    const Restart restart = restartAfterResize(guesses, reflow, columns, promptWidth);
+    out += '\r';
+    for (int row = 0; row < restart.rowsUp; ++row) {
+        out += can.up;
+    }
+    clearToEnd(can, 0, columns, out);
+    drawing = Drawing{};
+    return restart.withPrompt;
 }
