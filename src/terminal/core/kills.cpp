@@ -82,8 +82,8 @@ Step yank(Editor& editor) {
         return Step::abort;
     }
     editor.line.mark = editor.line.cursor;
-    insertText(editor.line, yankedText(editor.killRing));
-    return Step::done;
+    const std::wstring_view text = yankedText(editor.killRing);
+    return insertText(editor.line, text) == 0 && !text.empty() ? Step::ding : Step::done;
 }
 
 Step yankPop(Editor& editor) {
