@@ -4,7 +4,18 @@
 #include <cwchar>
 #include <cwctype>
 
+namespace {
+
+// Below the combining diacritical marks (U+0300) no character but NUL has
+// no width, in any locale.
+constexpr wchar_t firstCombiningMark = 0x300;
+
+} // namespace
+
 bool isZeroWidth(wchar_t character) {
+    if (character > 0 && character < firstCombiningMark) {
+        return false;
+    }
     return wcwidth(character) == 0;
 }
 
