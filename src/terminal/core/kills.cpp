@@ -8,8 +8,8 @@ namespace {
 // rl_kill_text: the text between `from` (where the cursor was) and `to`
 // leaves the line for the kill ring; a kill of nothing still counts as one.
 void killText(Editor& editor, std::size_t from, std::size_t to) {
-    EditLine& line = editor.line;
     if (from != to) {
+        EditLine& line = editor.line;
         const std::size_t start = std::min(from, to);
         std::wstring text = line.text.substr(start, std::max(from, to) - start);
         deleteText(line, from, to);

@@ -206,9 +206,9 @@ void startSearch(Editor& editor, bool reverse) {
     search.shownCursor = editor.line.cursor;
 }
 
-SearchTake searchKey(Editor& editor, const Key& typed) {
+SearchTake searchKey(Editor& editor, const Key& typedKey) {
     IncrementalSearch& search = editor.search;
-    const Key key = withControlCharacter(typed);
+    const Key key = withControlCharacter(typedKey);
     const bool plain = key.name == KeyName::character && !key.alt && !key.ctrl && !key.shift;
     if (search.afterCtrlX) {
         search.afterCtrlX = false;
