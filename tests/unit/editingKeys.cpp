@@ -96,15 +96,33 @@ std::vector<Key> keysOf(std::wstring_view notation) {
     return keys;
 }
 
+namespace {
+
+std::string narrow(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t character : text) {
+        bytes += character >= 0x20 && character < 0x7f ? static_cast<char>(character) : '?';
+    }
+    return bytes;
+}
+
+} // namespace
+
 void PrintTo(const EditRow& row, std::ostream* os) {
-    const auto narrow = [](const std::wstring& text) {
-        std::string bytes;
-        for (const wchar_t character : text) {
-            bytes += character < 0x80 ? static_cast<char>(character) : '?';
-        }
-        return bytes;
-    };
     *os << "\"" << narrow(row.line) << "\" at " << row.cursor << ", " << narrow(row.keys);
+}
+
+void PrintTo(const HistoryRow& row, std::ostream* os) {
+    *os << row.history.size() << " lines, " << narrow(row.keys);
+}
+
+Outcome press(Editor& editor, const Key& key) {
+    const Outcome outcome = applyKey(editor, key);
+    if (outcome == Outcome::accepted) {
+        remember(editor, acceptedLine(editor));
+        beginLine(editor);
+    }
+    return outcome;
 }
 
 void EditingTest::SetUp() {
@@ -124,21 +142,18 @@ void EditingTest::start(std::wstring_view text, std::size_t at) {
 Outcome EditingTest::type(std::wstring_view notation) {
     Outcome outcome = Outcome::edited;
     for (const Key& key : keysOf(notation)) {
-        outcome = applyKey(editor, key);
+        outcome = press(editor, key);
     }
     return outcome;
 }
 
 void EditingTest::enterLines(const std::vector<std::wstring>& lines) {
     for (const std::wstring& text : lines) {
-        beginLine(editor);
         for (const wchar_t character : text) {
-            applyKey(editor, characterKey(character));
+            press(editor, characterKey(character));
         }
-        EXPECT_EQ(type(L"RET"), Outcome::accepted);
-        remember(editor, acceptedLine(editor));
+        EXPECT_EQ(press(editor, characterKey(L'\r')), Outcome::accepted);
     }
-    beginLine(editor);
 }
 
 std::wstring EditingTest::line() const {
@@ -153,8 +168,25 @@ void expectRow(Editor& editor, const EditRow& row) {
     editor.line.text = row.line;
     editor.line.cursor = row.cursor;
     for (const Key& key : keysOf(row.keys)) {
-        applyKey(editor, key);
+        press(editor, key);
     }
     EXPECT_EQ(editor.line.text, row.expected);
     EXPECT_EQ(editor.line.cursor, row.expectedCursor);
+}
+
+void expectRow(Editor& editor, const HistoryRow& row) {
+    for (const std::wstring& line : row.history) {
+        for (const wchar_t character : line) {
+            press(editor, characterKey(character));
+        }
+        press(editor, characterKey(L'\r'));
+    }
+    for (const Key& key : keysOf(row.keys)) {
+        press(editor, key);
+    }
+    std::wstring shown;
+    std::size_t cursor = 0;
+    shownText(editor, shown, cursor);
+    EXPECT_EQ(shown, row.shown);
+    EXPECT_EQ(cursor, row.cursor);
 }

@@ -31,6 +31,17 @@ struct EditRow {
 
 void PrintTo(const EditRow& row, std::ostream* os);
 
+// A row after lines entered before: the keys, then what the editor shows
+// and where its cursor stands in it.
+struct HistoryRow {
+    std::vector<std::wstring> history;
+    std::wstring keys;
+    std::wstring shown;
+    std::size_t cursor;
+};
+
+void PrintTo(const HistoryRow& row, std::ostream* os);
+
 // A fresh editor in the terminal's encoding, here UTF-8, as the session sets
 // LC_CTYPE.
 class EditingTest : public testing::Test {
@@ -51,7 +62,12 @@ protected:
     Editor editor;
 };
 
+// One key, as the session takes it: after Enter the line accepted is
+// remembered and a new line begins.
+Outcome press(Editor& editor, const Key& key);
+
 // Runs a row: the line and the cursor it ends with.
 void expectRow(Editor& editor, const EditRow& row);
+void expectRow(Editor& editor, const HistoryRow& row);
 
 #endif

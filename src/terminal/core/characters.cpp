@@ -1,10 +1,22 @@
 #include "terminal/core/characters.h"
 
+#include <array>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
 
+namespace {
+
+// Below the combining diacritical marks (U+0300) no character but NUL has
+// no width, in any locale.
+constexpr wchar_t firstCombiningMark = 0x300;
+
+} // namespace
+
 bool isZeroWidth(wchar_t character) {
+    if (character > 0 && character < firstCombiningMark) {
+        return false;
+    }
     return wcwidth(character) == 0;
 }
 
@@ -36,9 +48,9 @@ namespace {
 
 // The bytes of one character in the locale, or 0 where it has none.
 std::size_t characterBytes(wchar_t character) {
-    char bytes[MB_LEN_MAX];
+    std::array<char, MB_LEN_MAX> bytes{};
     std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(bytes, character, &state);
+    const std::size_t length = std::wcrtomb(bytes.data(), character, &state);
     return length == static_cast<std::size_t>(-1) ? 0 : length;
 }
 

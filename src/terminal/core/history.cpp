@@ -52,22 +52,37 @@ void recallLine(EditLine& line, const HistoryLine& recalled) {
     line.mark = 0;
 }
 
+namespace {
+
+// The line being edited goes where it came from before another takes its
+// place: moved, not copied, the line being replaced right after.
+void leaveLine(History& history, EditLine& line) {
+    if (history.position < history.lines.size()) {
+        history.lines[history.position] = HistoryLine{std::move(line.text), std::move(line.undo)};
+    } else if (!history.savedLine) {
+        history.savedLine = HistoryLine{std::move(line.text), std::move(line.undo)};
+    }
+}
+
+} // namespace
+
 Step walkBack(History& history, EditLine& line, std::size_t count) {
     if (count == 0) {
         return Step::done;
     }
-    const bool hadSavedLine = history.savedLine.has_value();
-    saveNewLine(history, line);
-    keepEdits(history, line);
     if (history.position == 0) {
-        // readline 8.2 drops the line it kept, and with it the undo list
-        // the line shares with it (_rl_free_saved_history_line).
-        if (!hadSavedLine) {
-            history.savedLine.reset();
+        // readline 8.2 keeps the line, finds nothing before it and drops
+        // what it kept, and with it the undo list the line shares with it
+        // (_rl_free_saved_history_line).
+        if (!history.savedLine) {
             line.undo.entries.clear();
         }
         return Step::ding;
     }
+    if (history.position < history.lines.size()) {
+        saveNewLine(history, line);
+    }
+    leaveLine(history, line);
     history.position -= std::min(count, history.position);
     recallLine(line, history.lines[history.position]);
     return Step::done;
@@ -77,24 +92,30 @@ Step walkOn(History& history, EditLine& line, std::size_t count) {
     if (count == 0) {
         return Step::done;
     }
-    keepEdits(history, line);
     const std::size_t end = history.lines.size();
-    history.position = std::min(end, history.position + count);
-    if (history.position == end) {
-        return restoreNewLine(history, line);
+    const std::size_t position = std::min(end, history.position + count);
+    if (position == end) {
+        return walkToNew(history, line);
     }
+    leaveLine(history, line);
+    history.position = position;
     recallLine(line, history.lines[history.position]);
     return Step::done;
 }
 
-Step walkToFirst(History& history, EditLine& line) {
-    return walkBack(history, line, history.position + 1);
-}
-
 Step walkToNew(History& history, EditLine& line) {
-    keepEdits(history, line);
+    if (!history.savedLine) {
+        keepEdits(history, line);
+        history.position = history.lines.size();
+        return Step::ding;
+    }
+    leaveLine(history, line);
     history.position = history.lines.size();
     return restoreNewLine(history, line);
+}
+
+Step walkToFirst(History& history, EditLine& line) {
+    return walkBack(history, line, history.position + 1);
 }
 
 void finishWalk(History& history, EditLine& line) {

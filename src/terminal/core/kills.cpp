@@ -8,8 +8,8 @@ namespace {
 // rl_kill_text: the text between `from` (where the cursor was) and `to`
 // leaves the line for the kill ring; a kill of nothing still counts as one.
 void killText(Editor& editor, std::size_t from, std::size_t to) {
-    EditLine& line = editor.line;
     if (from != to) {
+        EditLine& line = editor.line;
         const std::size_t start = std::min(from, to);
         std::wstring text = line.text.substr(start, std::max(from, to) - start);
         deleteText(line, from, to);
@@ -82,8 +82,8 @@ Step yank(Editor& editor) {
         return Step::abort;
     }
     editor.line.mark = editor.line.cursor;
-    insertText(editor.line, yankedText(editor.killRing));
-    return Step::done;
+    const std::wstring_view text = yankedText(editor.killRing);
+    return insertText(editor.line, text) == 0 && !text.empty() ? Step::ding : Step::done;
 }
 
 Step yankPop(Editor& editor) {

@@ -26,9 +26,23 @@ std::ptrdiff_t length(const std::wstring& text) {
     return static_cast<std::ptrdiff_t>(text.size());
 }
 
-bool matchesAt(const std::wstring& line, std::ptrdiff_t index, const std::wstring& string) {
-    return index <= length(line) &&
-           line.compare(static_cast<std::size_t>(index), string.size(), string) == 0;
+// The search in one line from where it stands, as readline steps through
+// it: back to the start, or on to the last place the string fits; where it
+// stops when the string is not there.
+bool findInLine(const std::wstring& line, IncrementalSearch& search) {
+    if (search.index < 0) {
+        return false;
+    }
+    const auto from = static_cast<std::size_t>(search.index);
+    const std::size_t found =
+        search.reverse ? line.rfind(search.string, from) : line.find(search.string, from);
+    if (found != std::wstring::npos) {
+        search.index = static_cast<std::ptrdiff_t>(found);
+        return true;
+    }
+    const std::ptrdiff_t limit = length(line) - length(search.string) + 1;
+    search.index = search.reverse ? 0 : std::max(search.index, limit);
+    return false;
 }
 
 // Whether the next line to search is passed over: the line found last once
@@ -47,16 +61,8 @@ bool findMatch(Editor& editor) {
     const std::ptrdiff_t wanted = length(search.string);
     while (wanted > 0) {
         const std::wstring* line = &lineAt(editor, search.searchedLine);
-        const std::ptrdiff_t limit = length(*line) - wanted + 1;
-        while (search.reverse ? search.index >= 0 : search.index < limit) {
-            if (matchesAt(*line, search.index, search.string)) {
-                return true;
-            }
-            search.index += direction;
-            if (search.index < 0) {
-                search.index = 0;
-                break;
-            }
+        if (findInLine(*line, search)) {
+            return true;
         }
         do {
             search.position += direction;
@@ -200,9 +206,9 @@ void startSearch(Editor& editor, bool reverse) {
     search.shownCursor = editor.line.cursor;
 }
 
-SearchTake searchKey(Editor& editor, const Key& typed) {
+SearchTake searchKey(Editor& editor, const Key& typedKey) {
     IncrementalSearch& search = editor.search;
-    const Key key = withControlCharacter(typed);
+    const Key key = withControlCharacter(typedKey);
     const bool plain = key.name == KeyName::character && !key.alt && !key.ctrl && !key.shift;
     if (search.afterCtrlX) {
         search.afterCtrlX = false;

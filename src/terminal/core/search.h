@@ -49,7 +49,7 @@ enum class SearchTake : unsigned char {
 // Ctrl-R (`reverse`) or Ctrl-S.
 void startSearch(Editor& editor, bool reverse);
 
-SearchTake searchKey(Editor& editor, const Key& key);
+SearchTake searchKey(Editor& editor, const Key& typedKey);
 
 // readline's search row: "(reverse-i-search)`12': 12+3", "(failed i-search)`x': ",
 // the cursor on the match.

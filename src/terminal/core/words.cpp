@@ -5,6 +5,10 @@
 #include "terminal/core/characters.h"
 
 bool isWordCharacter(wchar_t character) {
+    if (character >= 0 && character < 0x80) {
+        return (character >= L'0' && character <= L'9') ||
+               (character >= L'a' && character <= L'z') || (character >= L'A' && character <= L'Z');
+    }
     return std::iswalnum(static_cast<std::wint_t>(character)) != 0;
 }
 
