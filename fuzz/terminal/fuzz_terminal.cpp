@@ -109,8 +109,8 @@ struct Run {
             require(isOneTake(consumed, afterEnter, take == Take::key, key),
                     "a take is a key's bytes after sequences dropped whole");
             kept.erase(0, consumed.size());
-            checkKept();
             if (take != Take::key) {
+                checkKept();
                 return;
             }
             if (key.name == KeyName::character && !key.alt) {
