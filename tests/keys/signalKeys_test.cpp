@@ -23,6 +23,11 @@ constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
 TEST_F(SignalKeysTest, TakesTheFirstSignalCharacterAndWhatWasTypedBeforeIt) {
     const SignalRow rows[] = {
         {"Ctrl-C after lines pasted", {"1+2\r3*4\r5\x03"}, {SignalKey::interrupt}, {}},
+        // The Ctrl-C taken lies in the buffer past the 2 that comes after.
+        {"nothing past what has come",
+         {"1\x03", "2"},
+         {SignalKey::interrupt, SignalKey::none},
+         text(L"2")},
         {"Ctrl-C first",
          {"\x03"
           "12"},
@@ -94,16 +99,6 @@ TEST_F(SignalKeysTest, FindsOneAfterAReportWasTakenOutFromBeforeIt) {
                    "3");
     EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::suspend);
     EXPECT_EQ(pending(ahead), "3");
-}
-
-TEST_F(SignalKeysTest, LooksAtNothingPastWhatHasCome) {
-    // The Ctrl-C taken before lies in the buffer past the 2 that came after.
-    TypeAhead ahead;
-    receive(ahead, "1\x03");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    receive(ahead, "2");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
-    EXPECT_EQ(pending(ahead), "2");
 }
 
 TEST_F(SignalKeysTest, TakesNoSignalCharacterThatIsDisabled) {
