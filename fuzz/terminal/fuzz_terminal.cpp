@@ -49,7 +49,7 @@ std::size_t wholeSequence(std::string_view bytes, Key& key, bool& isKey) {
     }
     const std::size_t prefix = end.altPrefix ? 1 : 0;
     const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
-    isKey = end.kind != SequenceKind::string && sequenceKey(sequence, end.kind, key);
+    isKey = sequenceKey(sequence, end.kind, key);
     key.alt = key.alt || end.altPrefix;
     return end.length;
 }
@@ -109,8 +109,8 @@ struct Run {
             require(isOneTake(consumed, afterEnter, take == Take::key, key),
                     "a take is a key's bytes after sequences dropped whole");
             kept.erase(0, consumed.size());
-            checkKept();
             if (take != Take::key) {
+                checkKept();
                 return;
             }
             if (key.name == KeyName::character && !key.alt) {

@@ -20,6 +20,18 @@ TEST_F(CursorReportTest, FindsTheCursorPositionReportAmongKeysTypedMeanwhile) {
     EXPECT_EQ(takeAll(ahead), text(L"123") + Keys{named(KeyName::left)});
 }
 
+TEST_F(CursorReportTest, FindsAReportAloneAndOneWhoseStartCameBeforeTheBufferMoved) {
+    TypeAhead ahead;
+    receive(ahead, "\x1b[24;80R");
+    EXPECT_EQ(takeCursorColumn(ahead), 79);
+    receive(ahead, "123456\x1b[5");
+    EXPECT_EQ(takeAll(ahead), text(L"123456"));
+    EXPECT_EQ(takeCursorColumn(ahead), -1);
+    // Room asked for: the bytes kept move to the front.
+    receive(ahead, ";9R");
+    EXPECT_EQ(takeCursorColumn(ahead), 8);
+}
+
 TEST_F(CursorReportTest, TakesTheFirstWholeReportOnlyAndFindsOneThatComesLater) {
     TypeAhead ahead;
     receive(ahead, "1\x1b[2;\x1b[3;4R\x1b[5;6R");
@@ -46,8 +58,8 @@ TEST_F(CursorReportTest, TakesAReportOutFromAKeyThatWaitsAndTheKeyGoesOn) {
     // comes after ESC ESC [ 1 ; 5 takes its ESC [ 1 ; 5 R, and the Escape
     // left begins Up.
     TypeAhead ahead;
-    receive(ahead, "\x1b\x1b[1;5");
-    EXPECT_EQ(takeAll(ahead), Keys{});
+    receive(ahead, "1\x1b\x1b[1;5");
+    EXPECT_EQ(takeAll(ahead), text(L"1"));
     receive(ahead, "R[A");
     EXPECT_EQ(takeCursorColumn(ahead), 4);
     EXPECT_EQ(takeAll(ahead), Keys{named(KeyName::up)});

@@ -189,6 +189,16 @@ const std::vector<Row>& keyForms() {
           "1"},
          text(L"1"),
          ""},
+        {"a command string's format effectors and space",
+         {"\x1b]\x08\t\r \x07"
+          "1"},
+         text(L"1"),
+         ""},
+        {"a command string's bytes from 0x80 up", {"\x1bP\x80\xff\x1b\\1"}, text(L"1"), ""},
+        {"ESC P typed, then Ctrl-N or Ctrl-_, which no command string holds",
+         {"\x1bP\x0e\x1bP\x1f"},
+         {alt(character(L'P')), character(L'\x0e'), alt(character(L'P')), character(L'\x1f')},
+         ""},
         {"empty strings", {"\x1b]\x07\x1bP\x1b\\1"}, text(L"1"), ""},
         // What begins a sequence or a string and is keys.
         {"an unfinished CSI, waiting", {"1\x1b[1;"}, text(L"1"), "\x1b[1;"},

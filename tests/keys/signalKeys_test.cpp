@@ -23,6 +23,16 @@ constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
 TEST_F(SignalKeysTest, TakesTheFirstSignalCharacterAndWhatWasTypedBeforeIt) {
     const SignalRow rows[] = {
         {"Ctrl-C after lines pasted", {"1+2\r3*4\r5\x03"}, {SignalKey::interrupt}, {}},
+        // The Ctrl-C taken lies in the buffer past the 2 that comes after.
+        {"nothing past what has come",
+         {"1\x03", "2"},
+         {SignalKey::interrupt, SignalKey::none},
+         text(L"2")},
+        {"Ctrl-C first",
+         {"\x03"
+          "12"},
+         {SignalKey::interrupt},
+         text(L"12")},
         {"Ctrl-\\ between keys",
          {"12\x1c"
           "34"},
@@ -68,6 +78,27 @@ TEST_F(SignalKeysTest, DropsTheCarriageReturnsEnterWithWhatASignalCharacterDrops
     receive(ahead, "\x03\n");
     EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
     EXPECT_EQ(takeAll(ahead), text(L"\n"));
+}
+
+TEST_F(SignalKeysTest, DropsOnlyWhatIsLeftOnceKeysWereTaken) {
+    TypeAhead ahead;
+    receive(ahead, "12\x03"
+                   "3");
+    Key key;
+    ASSERT_EQ(takeKey(ahead, key), Take::key);
+    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
+    EXPECT_EQ(pending(ahead), "3");
+}
+
+TEST_F(SignalKeysTest, FindsOneAfterAReportWasTakenOutFromBeforeIt) {
+    TypeAhead ahead;
+    receive(ahead, "\x1b[2;5R12");
+    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
+    EXPECT_EQ(takeCursorColumn(ahead), 4);
+    receive(ahead, "\x1a"
+                   "3");
+    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::suspend);
+    EXPECT_EQ(pending(ahead), "3");
 }
 
 TEST_F(SignalKeysTest, TakesNoSignalCharacterThatIsDisabled) {

@@ -41,26 +41,21 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
 }
 
 int takeCursorColumn(TypeAhead& ahead) {
-    for (std::size_t at = std::max(ahead.reportsFrom, ahead.start); at < ahead.end; ++at) {
-        if (ahead.bytes[at] != escape) {
-            continue;
-        }
+    const std::string_view bytes(ahead.bytes.data(), ahead.end);
+    for (std::size_t at = bytes.find(escape, std::max(ahead.reportsFrom, ahead.start));
+         at != std::string_view::npos; at = bytes.find(escape, at + 1)) {
         std::size_t length = 0;
         int column = 0;
-        const std::string_view rest(ahead.bytes.data() + at, ahead.end - at);
-        const Report report = cursorReport(rest, length, column);
-        if (report == Report::none) {
-            continue;
-        }
+        const Report report = cursorReport(bytes.substr(at), length, column);
         if (report == Report::partial) {
             // Looked at again when more comes.
             ahead.reportsFrom = at;
             return -1;
         }
-        takeOut(ahead, at, length);
-        // The bytes on either side of it, now side by side, may be one.
-        ahead.reportsFrom = ahead.start;
-        return column;
+        if (report == Report::whole) {
+            takeOut(ahead, at, length);
+            return column;
+        }
     }
     ahead.reportsFrom = ahead.end;
     return -1;

@@ -160,13 +160,3 @@ SequenceEnd sequenceEnd(std::string_view bytes, std::size_t checked) {
     }
     return end;
 }
-
-ControlSequence controlSequenceParts(std::string_view sequence) {
-    const std::size_t last = sequence.size() - 1;
-    std::size_t at = afterIntroducer;
-    while (at < last && isParameter(byteAt(sequence, at))) {
-        ++at;
-    }
-    return {sequence.substr(afterIntroducer, at - afterIntroducer), sequence.substr(at, last - at),
-            byteAt(sequence, last)};
-}

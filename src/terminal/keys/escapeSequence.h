@@ -50,13 +50,4 @@ struct SequenceEnd {
 // (0 for none): those are not looked at again.
 SequenceEnd sequenceEnd(std::string_view bytes, std::size_t checked = 0);
 
-// The parts of a whole CSI or SS3 sequence (after its Escape prefix, if
-// any): the parameter bytes, the intermediate bytes, the final byte.
-struct ControlSequence {
-    std::string_view parameters;
-    std::string_view intermediates;
-    unsigned char final = 0;
-};
-ControlSequence controlSequenceParts(std::string_view sequence);
-
 #endif

@@ -45,7 +45,7 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
     if (end.shape == SequenceShape::whole) {
         const std::size_t prefix = end.altPrefix ? 1 : 0;
         const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
-        const bool isKey = end.kind != SequenceKind::string && sequenceKey(sequence, end.kind, key);
+        const bool isKey = sequenceKey(sequence, end.kind, key);
         key.alt = key.alt || end.altPrefix;
         return {isKey ? Found::key : Found::dropped, end.length};
     }

@@ -90,13 +90,22 @@ bool numberedKey(int number, Key& key) {
     return false;
 }
 
+// The bytes between the introducer (ESC [ or ESC O) and the final byte: the
+// parameters, and the intermediates of a sequence that has some, which
+// make it no key.
+std::string_view parametersOf(std::string_view sequence) {
+    constexpr std::size_t introducer = 2;
+    return sequence.substr(introducer, sequence.size() - introducer - 1);
+}
+
 bool controlSequenceKey(std::string_view sequence, Key& key) {
-    const ControlSequence parts = controlSequenceParts(sequence);
+    const std::string_view parameters = parametersOf(sequence);
+    const auto final = static_cast<unsigned char>(sequence.back());
     std::array<int, 2> values{};
-    if (!parts.intermediates.empty() || !numericParameters(parts.parameters, values)) {
+    if (!numericParameters(parameters, values)) {
         return false;
     }
-    switch (parts.final) {
+    switch (final) {
     case '~':
         addModifiers(values[1], key);
         return numberedKey(values[0], key);
@@ -104,8 +113,8 @@ bool controlSequenceKey(std::string_view sequence, Key& key) {
     case '^':
     case '@':
     case '$':
-        key.ctrl = parts.final != '$';
-        key.shift = parts.final != '^';
+        key.ctrl = final != '$';
+        key.shift = final != '^';
         return numberedKey(values[0], key);
     // F3's ESC [ 1 ; modifier R is the cursor position report's shape, and
     // taken as one.
@@ -113,30 +122,30 @@ bool controlSequenceKey(std::string_view sequence, Key& key) {
     case 'Q':
     case 'S':
         addModifiers(values[1], key);
-        return functionOfLetter(parts.final, 'P', 'S', key);
+        return functionOfLetter(final, 'P', 'S', key);
     default:
         break;
     }
     // rxvt's arrows with Shift.
-    if (parts.parameters.empty() && arrowOfLetter(parts.final, 'a', key)) {
+    if (parameters.empty() && arrowOfLetter(final, 'a', key)) {
         key.shift = true;
         return true;
     }
     addModifiers(values[1], key);
-    return letterKey(parts.final, key);
+    return letterKey(final, key);
 }
 
 bool singleShiftKey(std::string_view sequence, Key& key) {
-    const ControlSequence parts = controlSequenceParts(sequence);
-    if (!parts.parameters.empty() || !parts.intermediates.empty()) {
+    if (!parametersOf(sequence).empty()) {
         return false;
     }
+    const auto final = static_cast<unsigned char>(sequence.back());
     // rxvt's arrows with Ctrl.
-    if (arrowOfLetter(parts.final, 'a', key)) {
+    if (arrowOfLetter(final, 'a', key)) {
         key.ctrl = true;
         return true;
     }
-    return functionOfLetter(parts.final, 'P', 'S', key) || letterKey(parts.final, key);
+    return functionOfLetter(final, 'P', 'S', key) || letterKey(final, key);
 }
 
 } // namespace
@@ -153,5 +162,6 @@ bool sequenceKey(std::string_view sequence, SequenceKind kind, Key& key) {
     case SequenceKind::string:
         break;
     }
+    // A string the terminal sends.
     return false;
 }

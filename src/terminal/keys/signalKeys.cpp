@@ -1,40 +1,43 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 
 #include "terminal/keys/keyDecoder.h"
 
 namespace {
 
-bool isSignalCharacter(unsigned char byte, unsigned char character) {
-    return character != _POSIX_VDISABLE && byte == character;
+// The signal characters that are set.
+std::string setCharacters(const SignalKeys& keys) {
+    std::string characters;
+    for (const unsigned char c : {keys.interrupt, keys.quit, keys.suspend}) {
+        if (c != _POSIX_VDISABLE) {
+            characters += static_cast<char>(c);
+        }
+    }
+    return characters;
 }
 
+// Which one `byte`, one of the characters set, is.
 SignalKey signalKeyOf(unsigned char byte, const SignalKeys& keys) {
-    if (isSignalCharacter(byte, keys.interrupt)) {
+    if (byte == keys.interrupt) {
         return SignalKey::interrupt;
     }
-    if (isSignalCharacter(byte, keys.quit)) {
-        return SignalKey::quit;
-    }
-    if (isSignalCharacter(byte, keys.suspend)) {
-        return SignalKey::suspend;
-    }
-    return SignalKey::none;
+    return byte == keys.quit ? SignalKey::quit : SignalKey::suspend;
 }
 
 } // namespace
 
 SignalKey takeSignalKey(TypeAhead& ahead, const SignalKeys& keys) {
-    for (std::size_t at = std::max(ahead.signalsFrom, ahead.start); at < ahead.end; ++at) {
-        const SignalKey found = signalKeyOf(static_cast<unsigned char>(ahead.bytes[at]), keys);
-        if (found != SignalKey::none) {
-            take(ahead, at + 1 - ahead.start);
-            ahead.afterCarriageReturn = false;
-            ahead.signalsFrom = ahead.start;
-            return found;
-        }
+    const std::string_view bytes(ahead.bytes.data(), ahead.end);
+    const std::size_t at =
+        bytes.find_first_of(setCharacters(keys), std::max(ahead.signalsFrom, ahead.start));
+    if (at == std::string_view::npos) {
+        ahead.signalsFrom = ahead.end;
+        return SignalKey::none;
     }
-    ahead.signalsFrom = ahead.end;
-    return SignalKey::none;
+    take(ahead, at + 1 - ahead.start);
+    ahead.afterCarriageReturn = false;
+    ahead.signalsFrom = ahead.start;
+    return signalKeyOf(static_cast<unsigned char>(bytes[at]), keys);
 }

@@ -55,11 +55,13 @@ void take(TypeAhead& ahead, std::size_t count) {
 }
 
 void takeOut(TypeAhead& ahead, std::size_t at, std::size_t count) {
-    char* const from = ahead.bytes.data() + at;
-    std::memmove(from, from + count, ahead.end - at - count);
+    char* const bytes = ahead.bytes.data();
+    std::copy(bytes + at + count, bytes + ahead.end, bytes + at);
     ahead.end -= count;
     moveBack(ahead.signalsFrom, at, count);
-    moveBack(ahead.reportsFrom, at, count);
+    // The bytes on either side of those taken out, now side by side, may
+    // be a report.
+    ahead.reportsFrom = ahead.start;
     ahead.sequenceChecked = std::min(ahead.sequenceChecked, at - ahead.start);
 }
 

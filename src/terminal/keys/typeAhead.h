@@ -46,7 +46,7 @@ std::string_view pending(const TypeAhead& ahead);
 void take(TypeAhead& ahead, std::size_t count);
 
 // Takes the `count` bytes kept from `at` (an index into `bytes`) out from
-// among the others.
+// among the others; a report is looked for among all the bytes again.
 void takeOut(TypeAhead& ahead, std::size_t at, std::size_t count);
 
 #endif
