@@ -60,6 +60,12 @@ void drawShown(EditorSession& session) {
     drawn(session, out);
 }
 
+void goToLineEnd(EditorSession& session) {
+    std::string out;
+    goToEnd(session.terminal.can, session.display.drawing, out);
+    drawn(session, out);
+}
+
 void leaveWith(EditorSession& session, std::wstring_view text) {
     Display& display = session.display;
     std::string out;

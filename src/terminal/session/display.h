@@ -22,6 +22,10 @@ void startDrawing(EditorSession& session);
 // row of a search.
 void drawShown(EditorSession& session);
 
+// Puts the cursor after the end of the line drawn, where what another
+// program writes goes after the line.
+void goToLineEnd(EditorSession& session);
+
 // Draws `text` as the line's last state, and leaves it: the cursor at the
 // start of the row after it.
 void leaveWith(EditorSession& session, std::wstring_view text);

@@ -39,9 +39,7 @@ void stopProgram(EditorSession& session, bool toGroup) {
         return;
     }
     // What the shell writes comes after the line.
-    std::string out;
-    goToEnd(session.terminal.can, session.display.drawing, out);
-    writeToTerminal(session, out);
+    goToLineEnd(session);
     session.terminal.modes.restore();
     session.signals.actAsDefault(SIGTSTP, toGroup);
     if (session.signals.hasCome(SIGCONT)) {
