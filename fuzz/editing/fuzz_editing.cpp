@@ -3,13 +3,13 @@
 // first, each up to an LF, and whether the keys may leave the line being
 // edited (the history walks and searches); every byte after them is a key.
 // After every key the cursor stays within the line; every few keys, and
-// after each line, the cursor stays within what the editor shows, the line
-// within maxEditedLength characters and the history within historyLength
-// lines, and the line holds no CR, LF or NUL and no character that was
-// neither a history line's nor typed (nor the other case of one typed:
-// Alt-U, Alt-L, Alt-C). Where the keys never leave the line, undoing until
-// nothing is left to undo gives the empty line every line begins with. A
-// violation aborts so that the fuzzer keeps the input.
+// after each line, the cursor stays within what the editor shows, the mark
+// within the line, the line within maxEditedLength characters and the
+// history within historyLength lines, and the line holds no CR, LF or NUL
+// and no character that was neither a history line's nor typed (nor the
+// other case of one typed: Alt-U, Alt-L, Alt-C). Where the keys never leave
+// the line, undoing until nothing is left to undo gives the empty line every
+// line begins with. A violation aborts so that the fuzzer keeps the input.
 
 #include <clocale>
 #include <cstddef>
@@ -148,6 +148,7 @@ struct Run {
         require(cursor <= shown.size(), "the cursor within what is shown");
         const std::wstring& line = editor.line.text;
         require(editor.line.cursor <= line.size(), "the cursor within the line");
+        require(editor.line.mark <= line.size(), "the mark within the line");
         require(line.size() <= maxEditedLength, "the line within its bound");
         require(editor.history.lines.size() <= historyLength, "the history within its bound");
         for (const wchar_t character : line) {

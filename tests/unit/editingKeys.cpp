@@ -59,8 +59,13 @@ const std::map<std::wstring, Key>& namedKeys() {
     return keys;
 }
 
-// C-x, M-x and M-C-x.
+// C-x, M-x and M-C-x; B-ff, a byte that begins no character.
 Key modifiedKey(std::wstring_view word) {
+    constexpr wchar_t byteCharacterBase = 0xdc00;
+    if (word.size() == 4 && word.substr(0, 2) == L"B-") {
+        return characterKey(byteCharacterBase + static_cast<wchar_t>(std::stoi(
+                                                    std::wstring(word.substr(2)), nullptr, 16)));
+    }
     bool alt = false;
     if (word.substr(0, 2) == L"M-") {
         alt = true;
@@ -107,6 +112,13 @@ std::string narrow(const std::wstring& text) {
 }
 
 } // namespace
+
+Key withModifiers(wchar_t character, bool ctrl, bool shift) {
+    Key key = characterKey(character);
+    key.ctrl = ctrl;
+    key.shift = shift;
+    return key;
+}
 
 void PrintTo(const EditRow& row, std::ostream* os) {
     *os << "\"" << narrow(row.line) << "\" at " << row.cursor << ", " << narrow(row.keys);

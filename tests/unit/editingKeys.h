@@ -15,9 +15,13 @@
 // What the tests of the editing core share: keys written as readline's
 // manual writes them, one key a word (C-a, M-d, M-C-h, Left, C-Left, M-Left,
 // Up, Down, Home, End, Delete, C-Delete, M-Delete, Insert, PgUp, PgDn, F1,
-// S-Left, RET, LF, TAB, DEL, BS, ESC, SPC, C-SPC), and 'text for the
-// characters of text typed one by one.
+// S-Left, RET, LF, TAB, DEL, BS, ESC, SPC, C-SPC), B-ff for a byte that
+// begins no character, and 'text for the characters of text typed one by
+// one.
 std::vector<Key> keysOf(std::wstring_view notation);
+
+// A character key with the modifiers a terminal's escape sequence carries.
+Key withModifiers(wchar_t character, bool ctrl, bool shift);
 
 // The row of a table: the line and the cursor before, the keys, and the line
 // and the cursor after.

@@ -50,6 +50,9 @@ const HistoryRow walks[] = {
     {{L"1+2", L"1+2"}, L"Up 'x Up", L"1+2x", 4},
     {{L"1+2", L"", L"3*4"}, L"Up Up", L"1+2", 3},
     {{L"1+2", L"3*4"}, L"'1 C-b Up", L"3*4", 3},
+    {{L"1+2", L"3*4"}, L"'9 C-w Up Up C-o C-w C-y", L"3*4", 3},
+    {{L"1+2", L"3*4", L"5-6"}, L"Up Up C-a C-k '5-6 C-o", L"5-6", 3},
+    {{L"1+2", L"3*4"}, L"Up C-x C-x", L"3*4", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, testing::ValuesIn(walks));
@@ -81,8 +84,11 @@ TEST_F(HistoryTest, keepsNoEmptyLineAndNoLineEqualToTheNewest) {
     EXPECT_EQ(line(), L"");
 }
 
+// The history keeps the newest 1000 lines.
+constexpr std::size_t kept = 1000;
+
 TEST_F(HistoryTest, keepsTheNewestLinesOfTheBound) {
-    for (std::size_t number = 0; number < historyLength + 5; ++number) {
+    for (std::size_t number = 0; number < kept + 5; ++number) {
         remember(editor, std::to_wstring(number));
     }
     beginLine(editor);
@@ -90,11 +96,11 @@ TEST_F(HistoryTest, keepsTheNewestLinesOfTheBound) {
     EXPECT_EQ(line(), L"5");
     type(L"M->");
     type(L"Up");
-    EXPECT_EQ(line(), std::to_wstring(historyLength + 4));
+    EXPECT_EQ(line(), std::to_wstring(kept + 4));
 }
 
 TEST_F(HistoryTest, ctrlORecallsTheLineAfterEvenWhenTheOldestWent) {
-    for (std::size_t number = 0; number < historyLength; ++number) {
+    for (std::size_t number = 0; number < kept; ++number) {
         remember(editor, std::to_wstring(number));
     }
     beginLine(editor);
@@ -129,6 +135,30 @@ TEST_F(HistoryTest, altPWithNothingBeforeTheCursorWalksBack) {
     EXPECT_EQ(line(), L"3*4");
     type(L"C-a M-p");
     EXPECT_EQ(line(), L"1+2");
+}
+
+TEST_F(HistoryTest, altPAndAltNGoOneLineAtATime) {
+    enterLines({L"1+2", L"1*5", L"1*6", L"3*4"});
+    type(L"'1 M-p M-p M-p");
+    EXPECT_EQ(line(), L"1+2");
+    type(L"M-n");
+    EXPECT_EQ(line(), L"1*5");
+    type(L"M-n M-n");
+    EXPECT_EQ(line(), L"1*6");
+    EXPECT_EQ(cursor(), 1U);
+}
+
+TEST_F(HistoryTest, altNFromTheNewestLineFindsNothing) {
+    enterLines({L"1+2", L"1*6"});
+    type(L"'1 M-p");
+    EXPECT_EQ(type(L"M-n"), Outcome::bell);
+    EXPECT_EQ(line(), L"1*6");
+}
+
+TEST_F(HistoryTest, altNWithNothingBeforeTheCursorWalksOn) {
+    enterLines({L"1+2", L"3*4", L"5-6"});
+    type(L"M-p M-p M-n");
+    EXPECT_EQ(line(), L"5-6");
 }
 
 TEST_F(HistoryTest, altPThatFindsNothingKeepsTheLine) {

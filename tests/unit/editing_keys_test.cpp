@@ -152,6 +152,24 @@ const EditRow wideAndCombining[] = {
      L"\x00df"
      L"",
      1},
+    {L"\x0301"
+     L"a",
+     1, L"C-b",
+     L"\x0301"
+     L"a",
+     0},
+    {L"a\x0300"
+     L"b",
+     1, L"C-f",
+     L"a\x0300"
+     L"b",
+     3},
+    {L"a\x0300"
+     L"b",
+     3, L"DEL",
+     L"a\x0300"
+     L"",
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys));
@@ -192,6 +210,16 @@ TEST_F(KeyOutcomeTest, enterIsCrOrLfAndGivesTheLine) {
     EXPECT_EQ(acceptedLine(editor), L"3");
 }
 
+// Readline rings where a command has nothing to do.
+TEST_F(KeyOutcomeTest, aCommandWithNothingToDoRings) {
+    start(L"1+2", 3);
+    EXPECT_EQ(type(L"C-f"), Outcome::bell);
+    EXPECT_EQ(type(L"C-] '1"), Outcome::bell);
+    EXPECT_EQ(type(L"C-w"), Outcome::edited);
+    EXPECT_EQ(type(L"C-y"), Outcome::edited);
+    EXPECT_EQ(type(L"C-a C-b"), Outcome::bell);
+}
+
 TEST_F(KeyOutcomeTest, theSessionsOwnOutcomes) {
     EXPECT_EQ(type(L"C-l"), Outcome::clearScreen);
     EXPECT_EQ(type(L"M-C-l"), Outcome::clearScreen);
@@ -224,47 +252,82 @@ TEST_F(KeyOutcomeTest, ctrlVThenAnAltKeyPutsInItsEscape) {
 // if they come here they change nothing, not even a run of kills.
 TEST_F(KeyOutcomeTest, signalCharactersChangeNothing) {
     start(L"1+2 3", 5);
-    type(L"C-w C-c C-z C-\\ C-w C-y");
+    type(L"C-w C-c C-z C-\\ C-w");
+    applyKey(editor, withModifiers(L'z', true, false));
+    type(L"C-y");
     EXPECT_EQ(line(), L"1+2 3");
 }
 
-TEST_F(KeyOutcomeTest, ctrlLetterWithTheCtrlModifierIsTheControlCharacter) {
+// A terminal may send Ctrl with a character for the control character
+// (xterm's modifyOtherKeys), and Shift with the character typed.
+TEST_F(KeyOutcomeTest, modifiersWithACharacterAreItsControlCharacterOrTheCharacter) {
     start(L"12", 2);
-    Key ctrlA;
-    ctrlA.character = L'a';
-    ctrlA.ctrl = true;
-    applyKey(editor, ctrlA);
+    applyKey(editor, withModifiers(L'a', true, false));
     EXPECT_EQ(cursor(), 0U);
+    applyKey(editor, withModifiers(L' ', true, false));
+    type(L"C-e");
+    applyKey(editor, withModifiers(L'X', false, true));
+    EXPECT_EQ(line(), L"12X");
+    applyKey(editor, withModifiers(L'_', true, false));
+    EXPECT_EQ(line(), L"12");
+    type(L"C-x C-x");
+    EXPECT_EQ(cursor(), 0U);
+    applyKey(editor, withModifiers(L'1', true, false));
+    applyKey(editor, withModifiers(L'\t', false, true));
+    EXPECT_EQ(line(), L"12");
+}
+
+// The function keys carry their number as their character: F21 after Ctrl-X
+// is no Ctrl-U.
+TEST_F(KeyOutcomeTest, ctrlXThenAKeyItDoesNotBindRings) {
+    type(L"'12");
+    type(L"C-x");
+    Key f21;
+    f21.name = KeyName::function;
+    f21.character = 21;
+    EXPECT_EQ(applyKey(editor, f21), Outcome::bell);
     EXPECT_EQ(line(), L"12");
 }
 
 using LengthBoundTest = EditingTest;
 
+// The most characters the line holds: 4096.
+constexpr std::size_t bound = 4096;
+
 TEST_F(LengthBoundTest, typingStopsAtTheBound) {
-    start(std::wstring(maxEditedLength - 1, L'1'), 0);
+    start(std::wstring(bound - 1, L'1'), 0);
     EXPECT_EQ(type(L"'2"), Outcome::edited);
     EXPECT_EQ(type(L"'3"), Outcome::bell);
-    EXPECT_EQ(line().size(), maxEditedLength);
+    EXPECT_EQ(line().size(), bound);
     EXPECT_EQ(line().substr(0, 2), L"21");
 }
 
+TEST_F(LengthBoundTest, yankPopAfterAYankCutShortRings) {
+    start(L"abc", 3);
+    type(L"C-w");
+    start(std::wstring(bound - 1, L'1'), 0);
+    EXPECT_EQ(type(L"C-y"), Outcome::edited);
+    EXPECT_EQ(type(L"M-y"), Outcome::bell);
+    EXPECT_EQ(line().substr(0, 2), L"a1");
+}
+
 TEST_F(LengthBoundTest, aYankPutsInWhatFits) {
-    start(std::wstring(maxEditedLength - 3, L'1') + L" 23", maxEditedLength);
+    start(std::wstring(bound - 3, L'1') + L" 23", bound);
     type(L"C-w 'x C-y");
-    EXPECT_EQ(line().size(), maxEditedLength);
-    EXPECT_EQ(line().substr(maxEditedLength - 4), L"1 x2");
+    EXPECT_EQ(line().size(), bound);
+    EXPECT_EQ(line().substr(bound - 4), L"1 x2");
     EXPECT_EQ(type(L"C-y"), Outcome::bell);
-    EXPECT_EQ(line().size(), maxEditedLength);
+    EXPECT_EQ(line().size(), bound);
 }
 
 // At the end of the line the second word takes the blanks after it along,
 // as readline's: "123 4  " becomes "4   123".
 TEST_F(LengthBoundTest, transposingWordsOfAFullLineKeepsThemWhole) {
-    start(L"123 4" + std::wstring(maxEditedLength - 5, L' '), maxEditedLength);
+    start(L"123 4" + std::wstring(bound - 5, L' '), bound);
     type(L"M-t");
     EXPECT_EQ(line().substr(0, 2), L"4 ");
-    EXPECT_EQ(line().substr(maxEditedLength - 4), L" 123");
-    EXPECT_EQ(line().size(), maxEditedLength);
+    EXPECT_EQ(line().substr(bound - 4), L" 123");
+    EXPECT_EQ(line().size(), bound);
 }
 
 } // namespace

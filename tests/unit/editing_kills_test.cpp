@@ -40,6 +40,8 @@ const EditRow killsInARow[] = {
     {L"12 34", 2, L"M-d Delete M-d C-y", L"12 34", 5},
     {L"12*34", 0, L"C-Delete C-Delete C-y", L"*34", 3},
     {L"12 34", 5, L"M-b M-d C-y C-y", L"12 3434", 7},
+    {L"12 34", 3, L"C-u 'ab C-x C-x", L"ab34", 0},
+    {L"1", 1, L"C-w", L"", 0},
 };
 
 const EditRow yankPops[] = {
@@ -55,6 +57,11 @@ const EditRow yankPops[] = {
      L"C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-a C-y "
      L"M-y",
      L"ca           ", 1},
+    {L"12 34", 5, L"C-w C-b C-w C-y C-b C-f M-y", L"12 ", 2},
+    {L"a b c d e f g h i j k l", 23,
+     L"C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-b C-w C-a C-y "
+     L"M-y M-y M-y M-y M-y M-y M-y M-y M-y M-y",
+     L"ba           ", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(KillsInARow, KillRingTest, testing::ValuesIn(killsInARow));

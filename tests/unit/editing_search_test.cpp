@@ -67,6 +67,12 @@ const HistoryRow searchRows[] = {
     {{L"1+2", L"3*4", L"1*5"}, L"C-r '* C-s C-s", L"(failed i-search)`*': 1*5", 23},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s", L"(i-search)`': ", 14},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s '1", L"(failed i-search)`1': ", 22},
+    {{L"1+2", L"3*4", L"1+2"}, L"C-r '1 C-r", L"(failed reverse-i-search)`1': 1+2", 30},
+    {{L"12", L"1"}, L"C-r '1 '2", L"(reverse-i-search)`12': 12", 24},
+    {{L"3*4", L"1+2"}, L"M-< C-s '1", L"(i-search)`1': 1+2", 15},
+    {{L"12+3"}, L"C-r '2 C-y", L"(reverse-i-search)`2+3': 12+3", 26},
+    {{L"12+3"}, L"C-r '1 C-w", L"(reverse-i-search)`12': 12+3", 24},
+    {{L"1 + 2"}, L"C-r SPC '+", L"(reverse-i-search)` +': 1 + 2", 25},
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows));
@@ -119,6 +125,19 @@ const HistoryRow searchEnds[] = {
     {{L"1+2", L"3*4"}, L"C-r C-g", L"", 0},
     {{L"1+2", L"3*4"}, L"C-r '1 C-x C-u C-b", L"1+2", 0},
     {{L"1+2", L"3*4"}, L"C-r '1 C-x C-g", L"", 0},
+    {{L"1+2", L"3*4"}, L"C-r '2 C-x C-u", L"1+2", 2},
+    {{L"1+2", L"3*4"}, L"M-< C-s '3 '9 C-b", L"3*4", 1},
+    {{L"1+2", L"3*4", L"12+3"}, L"C-r '4 'x C-f", L"3*4", 1},
+    {{L"1+2", L"3*4"},
+     L"C-r '1 B-ff",
+     L"\xdcff"
+     L"1+2",
+     1},
+    {{L"1+2", L"3*4"},
+     L"C-r '1 B-80",
+     L"\xdc80"
+     L"1+2",
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds));
@@ -133,13 +152,24 @@ TEST_F(SearchTest, enterTakesTheLineFound) {
 }
 
 TEST_F(SearchTest, aFailedSearchRingsAndSaysSo) {
-    enterLines({L"1+2"});
+    enterLines({L"1+2", L"1*3"});
     EXPECT_EQ(type(L"C-r '1"), Outcome::edited);
+    EXPECT_EQ(type(L"C-r"), Outcome::edited);
     EXPECT_EQ(type(L"'9"), Outcome::bell);
     std::wstring shown;
     std::size_t at = 0;
     shownText(editor, shown, at);
     EXPECT_EQ(shown, L"(failed reverse-i-search)`19': 1+2");
+}
+
+// Ctrl-Y with nothing after the match rings, Ctrl-W with no word after it.
+TEST_F(SearchTest, nothingToTakeFromTheLineRings) {
+    enterLines({L"1+2"});
+    type(L"C-r '2");
+    EXPECT_EQ(type(L"C-y"), Outcome::bell);
+    EXPECT_EQ(type(L"C-w"), Outcome::bell);
+    type(L"C-g C-r '+");
+    EXPECT_EQ(type(L"C-w"), Outcome::edited);
 }
 
 TEST_F(SearchTest, searchAtTheFirstKeyOfALineFindsItsOwnText) {

@@ -37,6 +37,8 @@ const EditRow typingThenUndo[] = {
      L"1", 1},
     {L"", 0, L"'1+2 C-_ C-_", L"", 0},
     {L"", 0, L"C-_", L"", 0},
+    {L"", 0, L"'a B-ff C-_", L"", 0},
+    {L"", 0, L"'a B-ff 'b C-_", L"", 0},
 };
 
 const EditRow commandsThenUndo[] = {

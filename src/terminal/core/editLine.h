@@ -8,7 +8,8 @@
 #include "terminal/core/undoList.h"
 
 // The line being edited: its characters, the cursor (readline's point) and
-// the mark, each a place between two characters, and its undo list.
+// the mark, each a place between two characters within the line, and its
+// undo list.
 struct EditLine {
     std::wstring text;
     std::size_t cursor = 0;

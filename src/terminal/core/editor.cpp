@@ -63,7 +63,6 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
     editor.pending = Command::none;
     const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
-    const bool prefixed = afterCtrlX || beginsWithPrefix(key);
     if (beginsWithPrefix(key)) {
         editor.killCount = 0;
     }
@@ -76,7 +75,9 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     if (command != Command::prefixCtrlX) {
         editor.lastCommand = command;
     }
-    if (!prefixed && editor.killCount == killsBefore) {
+    // A key that killed nothing ends a run of kills; a key begun by a prefix
+    // begins with none.
+    if (editor.killCount == killsBefore) {
         editor.killCount = 0;
     }
     return outcomeOf(step);

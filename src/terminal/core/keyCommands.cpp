@@ -218,16 +218,16 @@ Command commandFor(const Key& key) {
     if (plain.name != KeyName::character) {
         return namedKeyCommand(plain);
     }
-    if (plain.ctrl || plain.shift) {
+    const bool control = plain.character < L' ' || plain.character == deleteCharacter;
+    // Ctrl with a character that has no control character, Shift with a
+    // control character (Shift-Tab); Shift with a character is the character.
+    if (plain.ctrl || (plain.shift && control)) {
         return Command::nothing;
     }
     if (plain.alt) {
         return altCommand(plain.character);
     }
-    if (plain.character < L' ' || plain.character == deleteCharacter) {
-        return controlCommand(plain.character);
-    }
-    return Command::selfInsert;
+    return control ? controlCommand(plain.character) : Command::selfInsert;
 }
 
 Command ctrlXCommandFor(const Key& key) {

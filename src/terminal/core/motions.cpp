@@ -47,10 +47,6 @@ Step setMark(EditLine& line) {
 }
 
 Step exchangePointAndMark(EditLine& line) {
-    if (line.mark > line.text.size()) {
-        line.mark = 0;
-        return Step::ding;
-    }
     std::swap(line.cursor, line.mark);
     return Step::done;
 }

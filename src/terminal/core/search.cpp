@@ -104,14 +104,10 @@ void endSearch(Editor& editor) {
         walkOn(editor.history, editor.line,
                static_cast<std::size_t>(search.lastFound - search.startLine));
     }
+    // The search never stands before a line's start once it has searched.
     EditLine& line = editor.line;
-    if (search.index < 0) {
-        search.index = search.lastFound == search.startLine
-                           ? static_cast<std::ptrdiff_t>(search.startCursor)
-                           : length(line.text);
-        line.mark = search.startMark;
-    }
-    line.cursor = std::min(static_cast<std::size_t>(search.index), line.text.size());
+    line.cursor = std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(search.index, 0)),
+                           line.text.size());
 }
 
 void abortSearch(Editor& editor) {
