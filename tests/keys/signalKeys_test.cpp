@@ -101,6 +101,19 @@ TEST_F(SignalKeysTest, FindsOneAfterAReportWasTakenOutFromBeforeIt) {
     EXPECT_EQ(pending(ahead), "3");
 }
 
+TEST_F(SignalKeysTest, FindsOneAfterAReportWhoseStartWasLookedAtBefore) {
+    // Looked at up to the middle of what becomes a report: once the report
+    // is taken out, the bytes after it are looked at from where it was.
+    TypeAhead ahead;
+    receive(ahead, "123\x1b[2");
+    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
+    receive(ahead, "4;80R\x03"
+                   "4");
+    EXPECT_EQ(takeCursorColumn(ahead), 79);
+    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
+    EXPECT_EQ(pending(ahead), "4");
+}
+
 TEST_F(SignalKeysTest, TakesNoSignalCharacterThatIsDisabled) {
     // _POSIX_VDISABLE is a byte that may be typed (NUL, Ctrl-Space, on Linux).
     constexpr auto none = static_cast<unsigned char>(_POSIX_VDISABLE);
