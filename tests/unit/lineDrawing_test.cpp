@@ -17,9 +17,12 @@ using LineDrawingTest = Utf8Locale;
 // A line being edited at a terminal: the screen model with a prompt line
 // on its first row, and the drawing of the line under it.
 struct Editing {
+    // The screen model wraps as `capabilities` say the terminal does.
     Editing(int rows, int columns,
-            TerminalCapabilities capabilities = TerminalScreen::capabilities())
-        : screen(rows, columns), size{rows, columns}, can(std::move(capabilities)) {
+            TerminalCapabilities capabilities = TerminalScreen::capabilities(),
+            TerminalScreen::Resizing resizing = TerminalScreen::Resizing::keepsRows)
+        : screen(rows, columns, resizing, capabilities.magicMargins), size{rows, columns},
+          can(std::move(capabilities)) {
         std::string problem;
         screen.write("P\r\n", problem);
     }
@@ -204,24 +207,54 @@ TEST_F(LineDrawingTest, AddsNoRowUnderALineThatEndsWhereItsLastRowEnds) {
     EXPECT_EQ(editing.screen.scrolled(), 1);
 }
 
+TEST_F(LineDrawingTest, ClearsNoScreenWholeFromItsTopLeftCorner) {
+    // tmux moves a screen cleared whole into its history: the line at the
+    // top of the screen, cleared from its first row's start, stays out of it.
+    Editing editing(3, 4, TerminalScreen::capabilities(), TerminalScreen::Resizing::wrapsAgain);
+    expectSteps(editing, {
+                             // The prompt line goes off the top.
+                             {L"123456789", 9, {"1234", "5678", "9"}, {2, 1}},
+                             // From rows to one row, and back.
+                             {L"1234567890123", 13, {"23"}, {0, 2}},
+                             {L"x", 1, {"x"}, {0, 1}},
+                             {L"yx", 2, {"yx"}, {0, 2}},
+                         });
+    EXPECT_EQ(editing.screen.scrolled(), 1);
+    Editing narrow(3, 2, TerminalScreen::capabilities(), TerminalScreen::Resizing::wrapsAgain);
+    expectSteps(narrow, {
+                            {L"12345", 5, {"12", "34", "5"}, {2, 1}},
+                            {L"x", 1, {"x"}, {0, 1}},
+                        });
+    EXPECT_EQ(narrow.screen.scrolled(), 1);
+}
+
 TEST_F(LineDrawingTest, HasTheTerminalRunTheLineOnIntoTheRowOfItsEnd) {
     // A line that ends where its last row ends, drawn with the cursor
     // elsewhere, then the cursor taken to its end: a terminal that lays out
     // its lines again must take the two rows for one line, as it does for a
     // line written across a row's end.
-    for (const std::size_t back : {std::size_t{0}, std::size_t{5}}) {
-        SCOPED_TRACE(back);
+    // The drawing says so: what it guesses for such a terminal is where the
+    // cursor then is.
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    for (const auto& [back, byGoToEnd] :
+         {std::pair<std::size_t, bool>{0, false}, {5, false}, {5, true}}) {
+        SCOPED_TRACE(testing::Message() << back << (byGoToEnd ? " by goToEnd" : ""));
         TerminalScreen screen(10, 10, TerminalScreen::Resizing::wrapsAgain);
         std::string out = "P\r\n";
         Drawing drawing;
         const std::wstring line = L"1234567890";
-        drawLine(line, line.size() - back, {10, 10}, TerminalScreen::capabilities(), drawing, out);
-        drawLine(line, line.size(), {10, 10}, TerminalScreen::capabilities(), drawing, out);
+        drawLine(line, line.size() - back, {10, 10}, can, drawing, out);
+        if (byGoToEnd) {
+            goToEnd(can, drawing, out);
+        } else {
+            drawLine(line, line.size(), {10, 10}, can, drawing, out);
+        }
         std::string problem;
         ASSERT_TRUE(screen.write(out, problem)) << problem;
         screen.resize(20);
         EXPECT_EQ(screen.rows(0), (std::vector<std::string>{"P", "1234567890"}));
         EXPECT_EQ(screen.cursor(1), (Place{0, 10}));
+        EXPECT_EQ(guessesAfterResize(drawing, 20).wrappedAgain, (Place{0, 10}));
     }
 }
 

@@ -52,10 +52,20 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
          10,
          {2, 5},
          {3, 5}},
+        // On a line of its own after a newline, empty.
+        {"on an empty line", drawn(L"1\n\n2", 2, 10), 3, {1, 0}, {1, 0}},
+        {"after a newline at the end", drawn(L"12\n", 3, 10), 3, {1, 0}, {1, 0}},
         // Too tall for the screen, the line is on one row: its last three
         // characters and the cursor after them, a column left blank.
         {"on one row, sideways", drawn(std::wstring(130, L'1'), 130, 5), 2, {0, 3}, {1, 1}},
     };
+    // A line that fills its row, the cursor taken to the next row's start
+    // by a line feed, where nothing runs the line on into it: a line of its
+    // own to a terminal that lays its lines out again.
+    Drawing apart = drawn(std::wstring(10, L'1'), 5, 10);
+    apart.cursor = apart.shown.end;
+    const ResizeGuesses byLineFeed = guessesAfterResize(apart, 20);
+    EXPECT_EQ(byLineFeed.wrappedAgain, (Place{1, 0}));
     for (const auto& [what, drawing, columns, kept, wrapped] : cases) {
         SCOPED_TRACE(what);
         const ResizeGuesses guesses = guessesAfterResize(drawing, columns);
@@ -325,12 +335,15 @@ TEST_F(ResizeRedrawTest, ShowsThePromptLineOnceAndTheLineUnderItAfterEveryChange
     const std::wstring ones60(60, L'1');
     const std::wstring ones120(120, L'1');
     const std::wstring ones104(104, L'1');
+    using Drawn = std::vector<std::pair<std::wstring, std::size_t>>;
     const struct {
         const char* what;
         Way way;
         std::wstring line;
         std::size_t cursor;
         std::vector<int> widths;
+        // Drawn before the line, at the first width.
+        Drawn before{};
     } cases[] = {
         // The line's length a multiple of the narrower width, the cursor at
         // its end: in the pending wrap after the last column there.
@@ -346,14 +359,38 @@ TEST_F(ResizeRedrawTest, ShowsThePromptLineOnceAndTheLineUnderItAfterEveryChange
          L"1\x6f22\x6f22\x6f22\x6f22",
          5,
          {9, 4, 9, 2, 9}},
+        // A line that fills its row, drawn with the cursor elsewhere (no
+        // row added below it), then with the cursor at its end.
+        {"tmux, one full row, the cursor back at its end",
+         Way::wrapsAgain,
+         std::wstring(40, L'1'),
+         40,
+         {40, 80, 30, 40},
+         Drawn{{std::wstring(40, L'1'), 5}}},
+        // A line cut back to where a row ends.
+        {"tmux, a line cut back to a row's end",
+         Way::wrapsAgain,
+         std::wstring(40, L'1'),
+         40,
+         {40, 30, 20, 40},
+         Drawn{{std::wstring(41, L'1'), 41}}},
+        {"tmux, two columns, a line cut back to a row's end",
+         Way::wrapsAgain,
+         L"12",
+         2,
+         {2, 3, 2},
+         Drawn{{L"123", 3}}},
         {"xterm, 60 characters", Way::keepsRows, ones60, 60, {40, 20, 40, 20}},
         {"xterm, 120 characters", Way::keepsRows, ones120, 120, {80, 40, 80}},
         {"xterm, the cursor inside", Way::keepsRows, ones104, 50, {80, 20, 80, 25, 80}},
         {"xterm, a row's length", Way::keepsRows, std::wstring(45, L'1'), 45, {60, 45, 60}},
     };
-    for (const auto& [what, way, line, cursor, widths] : cases) {
+    for (const auto& [what, way, line, cursor, widths, before] : cases) {
         SCOPED_TRACE(what);
         Resized resized(way, widths.front());
+        for (const auto& [earlier, at] : before) {
+            resized.draw(earlier, at);
+        }
         resized.draw(line, cursor);
         for (std::size_t step = 1; step < widths.size(); ++step) {
             const int columns = widths[step];
@@ -370,6 +407,24 @@ TEST_F(ResizeRedrawTest, ShowsThePromptLineOnceAndTheLineUnderItAfterEveryChange
             ASSERT_EQ(resized.screen.rows(0), rows);
             ASSERT_EQ(resized.screen.cursor(promptRows), place);
         }
+    }
+}
+
+TEST_F(ResizeRedrawTest, DrawsTheLineAgainOnItsRowWhereTheTerminalCannotGoUp) {
+    // The line on one row, never into the last column: where that row is as
+    // wide as the screen is now or wider, the line goes on the next row.
+    const TerminalCapabilities dumb;
+    for (const auto& [columns, shown] : {std::pair<int, std::string>{20, "\r"}, {8, "\r\r\n"}}) {
+        SCOPED_TRACE(columns);
+        Drawing drawing;
+        std::string out;
+        drawLine(L"123456789012", 12, {24, 10}, dumb, drawing, out);
+        const ResizeGuesses guesses = guessesAfterResize(drawing, columns);
+        EXPECT_FALSE(needsAnswer(guesses, dumb));
+        out.clear();
+        Reflow reflow = Reflow::unknown;
+        EXPECT_FALSE(resizeDrawing(drawing, guesses, columns, -1, 39, dumb, reflow, out));
+        EXPECT_EQ(out, shown);
     }
 }
 

@@ -45,6 +45,10 @@ TEST_F(TermVariable, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         // Its entry asks for delays ($<2>, $<50>).
         {"vt100", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 80},
         {"screen-w", "\x1bM", "\x1b[J", "\x1b[H\x1b[J", true, true, 132},
+        // No width in the entry: the console's is the kernel's.
+        {"linux", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 0},
+        // No automatic margins.
+        {"vt52", "\033A", "\033J", "\033H\033J", false, false, 80},
         // No way up, no way to clear: the one-row path.
         {"dumb", "", "", "", true, false, 80},
     };

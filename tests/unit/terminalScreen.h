@@ -27,7 +27,13 @@
 // with the next row, if that row has a cell; a cursor past the last cell of
 // its line goes after the line's last cell, into the pending wrap where that
 // cell fills its row, which it answers as the column one past the last.
-// Clearing to the end of the screen ends the cursor's row's line there.
+// Clearing to the end of the screen ends the cursor's row's line there;
+// from the screen's top-left corner tmux moves the whole screen into its
+// history first.
+//
+// A terminal with automatic margins but no pending wrap (`am` without
+// `xenl`, as `dumb`) moves the cursor to the next row as soon as the last
+// column is written.
 class TerminalScreen {
 public:
     enum class Resizing { keepsRows, wrapsAgain };
@@ -41,8 +47,9 @@ public:
         return can;
     }
 
-    TerminalScreen(int rows, int columns, Resizing resizing = Resizing::keepsRows)
-        : rows_(rows), columns_(columns), resizing_(resizing),
+    TerminalScreen(int rows, int columns, Resizing resizing = Resizing::keepsRows,
+                   bool pendingWrap = true)
+        : rows_(rows), columns_(columns), resizing_(resizing), pendingWrap_(pendingWrap),
           cells_(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns))),
           ranOn_(static_cast<std::size_t>(rows)) {}
 
@@ -286,13 +293,24 @@ private:
             row[static_cast<std::size_t>(column_) + 1] = secondHalf;
         }
         column_ += width;
-        if (column_ >= columns_) {
+        if (column_ >= columns_ && pendingWrap_) {
             column_ = columns_ - 1;
             pending_ = true;
+        } else if (column_ >= columns_) {
+            ranOn_[static_cast<std::size_t>(row_)] = true;
+            column_ = 0;
+            lineFeed();
         }
     }
 
     void clearToEnd() {
+        if (resizing_ == Resizing::wrapsAgain && row_ == top_ && column_ == 0 && !pending_) {
+            cells_.resize(cells_.size() + static_cast<std::size_t>(rows_),
+                          Row(static_cast<std::size_t>(columns_)));
+            ranOn_.resize(cells_.size());
+            top_ += rows_;
+            row_ += rows_;
+        }
         auto row = static_cast<std::size_t>(row_);
         // tmux holds the cursor in the pending wrap one past the last column.
         const bool past = pending_ && resizing_ == Resizing::wrapsAgain;
@@ -313,6 +331,7 @@ private:
     int rows_;
     int columns_;
     Resizing resizing_;
+    bool pendingWrap_;
     // The rows that went off the top, then those of the screen.
     std::vector<Row> cells_;
     // Whether a character ran on from each row into the next.

@@ -31,18 +31,18 @@ void rewrite(const LineLayout& layout, int row, int from, int to, std::string& o
 // which the terminal does not run the line on (Drawing::blankAtEnd), or
 // -1: a move past it writes that row to its end again and a blank after
 // it, so that the terminal runs the line on into the next row, as it does
-// where the line was written across the row's end.
-void moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabilities& can,
-            int& apart, std::string& out) {
-    if (apart >= 0 && from.row <= apart && to.row > apart) {
-        moveTo(from, {apart, 0}, layout, can, apart, out);
+// where the line was written across the row's end. Whether it did.
+bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabilities& can,
+            int apart, std::string& out) {
+    const bool past = apart >= 0 && from.row <= apart && to.row > apart;
+    if (past) {
+        moveTo(from, {apart, 0}, layout, can, -1, out);
         rewrite(layout, apart, 0, layout.columns, out);
         out += " \r";
         from = {apart + 1, 0};
-        apart = -1;
     }
     if (from == to) {
-        return;
+        return past;
     }
     if (from.row != to.row) {
         for (; from.row > to.row; --from.row) {
@@ -58,6 +58,7 @@ void moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
         from.column = 0;
     }
     rewrite(layout, to.row, from.column, to.column, out);
+    return past;
 }
 
 // The row after which the terminal does not run `shown` on, with `blank`
@@ -197,15 +198,6 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         same < old.cells.size() || same < next.cells.size() || old.end != next.end || otherWidth;
     const Place target = placeOf(next, cursor);
     bool blank = drawing.blankAtEnd;
-    // Moves the cursor over what the terminal shows, `shown` up to the
-    // first change: a move past the row after which the terminal does not
-    // run the line on leaves a blank at its end.
-    const auto move = [&](const LineLayout& shown, Place from, Place to) {
-        int apart = apartRow(shown, blank, can);
-        const bool past = apart >= 0;
-        moveTo(from, to, next, can, apart, out);
-        blank = blank || (past && apart < 0);
-    };
     if (changed) {
         // What is drawn anew begins where either line first differs: where a
         // newline now ends a row, what the old line had after it on that row
@@ -213,7 +205,8 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         const Place from = same < next.cells.size() ? next.cells[same].place : next.end;
         const Place gone = same < old.cells.size() ? old.cells[same].place : old.end;
         const Place start = comesBefore(gone, from) ? gone : from;
-        move(old, drawing.cursor, start);
+        // The rows up to `start` are the same in both.
+        blank = moveTo(drawing.cursor, start, next, can, apartRow(old, blank, can), out) || blank;
         // Past the end of what was drawn the screen is blank already.
         if (same < old.cells.size() || old.end != start) {
             clearToEnd(can, start.column, next.columns, out);
@@ -222,7 +215,7 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
         }
         drawing.cursor = writeCells(next, same, start, target == next.end, can, blank, out);
     }
-    move(next, drawing.cursor, target);
+    blank = moveTo(drawing.cursor, target, next, can, apartRow(next, blank, can), out) || blank;
     drawing.shown = std::move(next);
     drawing.cursor = target;
     drawing.blankAtEnd = blank;
@@ -249,11 +242,10 @@ bool drawsRows(const TerminalCapabilities& can) {
 
 void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     const LineLayout& shown = drawing.shown;
-    int apart = apartRow(shown, drawing.blankAtEnd, can);
-    const bool past = apart >= 0;
-    moveTo(drawing.cursor, shown.end, shown, can, apart, out);
+    const int apart = apartRow(shown, drawing.blankAtEnd, can);
+    drawing.blankAtEnd =
+        moveTo(drawing.cursor, shown.end, shown, can, apart, out) || drawing.blankAtEnd;
     drawing.cursor = shown.end;
-    drawing.blankAtEnd = drawing.blankAtEnd || past;
 }
 
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
