@@ -253,7 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawLine(line.substr(line.size() / 3), line.size() / 4, screen, can, drawing, out);
     const int narrower = columns / 2 + 1;
     const ResizeGuesses guesses = guessesAfterResize(drawing, narrower);
-    require(guesses.wrappedAgain.column < narrower, "a column within the new width");
+    // A column of `narrower` is the pending wrap at the end of a row, where a
+    // terminal that lays the line out again holds a cursor that was after
+    // the line's last character when that character fills its row.
+    require(guesses.wrappedAgain.column <= narrower, "a column within the new width");
     const Restart restart = restartAfterResize(guesses, Reflow::unknown, narrower, 39);
     require(restart.rowsUp >= 0, "a way up, not down");
     drawing = Drawing{};
