@@ -1,12 +1,15 @@
-// Micro-benchmarks of the per-line stages on representative lines.
+// Micro-benchmarks of the per-line stages on representative lines, and of
+// the line editor's drawing of the longest line it edits after one key.
 
 #include <benchmark/benchmark.h>
 
+#include <clocale>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "postfix/postfix.h"
+#include "terminal/screen/lineDrawing.h"
 #include "tokens/tokens.h"
 
 namespace {
@@ -113,8 +116,53 @@ void tokenizeByLength(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A line of 4096 characters, the most the editor holds, drawn 80 columns
+// wide after one key: a character typed at its end, or at its start, which
+// moves every character after it; on a screen with room for its rows, or
+// on one of 24 rows, where it is shown on one row scrolled sideways. Each
+// round types the character or takes it out again.
+void drawLongLine(benchmark::State& state) {
+    (void)std::setlocale(LC_CTYPE, "C.UTF-8");
+    const bool atStart = state.range(0) != 0;
+    const ScreenSize screen{static_cast<int>(state.range(1)), 80};
+    TerminalCapabilities can;
+    can.up = "\x1b[A";
+    can.clearToEnd = "\x1b[J";
+    can.magicMargins = true;
+    std::wstring line;
+    while (line.size() < 4095) {
+        line += L"12+";
+    }
+    line.resize(4095);
+    Drawing drawing;
+    std::string out;
+    drawLine(line, atStart ? 0 : line.size(), screen, can, drawing, out);
+    bool typed = false;
+    for (auto _ : state) {
+        const std::size_t at = atStart ? 0 : line.size() - (typed ? 1 : 0);
+        if (typed) {
+            line.erase(at, 1);
+        } else {
+            line.insert(at, 1, L'7');
+        }
+        out.clear();
+        drawLine(line, atStart ? static_cast<std::size_t>(!typed) : line.size(), screen, can,
+                 drawing, out);
+        benchmark::DoNotOptimize(out.data());
+        typed = !typed;
+    }
+    state.SetLabel(std::string(atStart ? "at the start" : "at the end") +
+                   (screen.rows == 0 ? ", on rows" : ", on one row"));
+}
+
 } // namespace
 
+BENCHMARK(drawLongLine)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 24})
+    ->Args({1, 24})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(tokenizeLine)->DenseRange(0, 4);
 BENCHMARK(convertLine)->DenseRange(0, 4);
 BENCHMARK(evaluateLine)->DenseRange(0, 4);

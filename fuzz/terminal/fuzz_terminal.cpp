@@ -1,10 +1,13 @@
 // libFuzzer target for what the line editor does without a terminal: the
-// input is a run of typed bytes, cut into reads, taken as keys, and the keys
-// are then laid out and drawn at a width and drawn again after a change of
-// width. Besides staying in bounds, every byte typed must come out again,
-// as a key or within an escape sequence dropped whole; a violation
-// aborts so that the fuzzer keeps the input.
+// input is a run of typed bytes, cut into reads, taken as keys (with the
+// cursor position reports and the signal characters taken out among them,
+// and a while passing now and then), and the characters are then laid out
+// and drawn at a width and drawn again after a change of width. Besides
+// staying in bounds, every byte typed must be taken once: as part of a key,
+// of a report, of a signal character's flush, or of a sequence or string
+// dropped whole; a violation aborts so that the fuzzer keeps the input.
 
+#include <algorithm>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +17,14 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/characterBytes.h"
-#include "terminal/escapeSequence.h"
-#include "terminal/keyTable.h"
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
-#include "terminal/resizeRedraw.h"
-#include "terminal/typeAhead.h"
+#include "terminal/keys/characterBytes.h"
+#include "terminal/keys/cursorReport.h"
+#include "terminal/keys/escapeSequence.h"
+#include "terminal/keys/keyDecoder.h"
+#include "terminal/keys/sequenceKeys.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/resizeRedraw.h"
 
 namespace {
 
@@ -31,65 +35,153 @@ void require(bool condition, const char* what) {
     }
 }
 
-// Whether `bytes` are escape sequences, each whole and not in the key table.
-bool areDroppedSequences(std::string_view bytes) {
-    while (!bytes.empty()) {
-        std::size_t length = 0;
-        if (bytes.front() != '\x1b' || sequenceShape(bytes, length) != SequenceShape::whole ||
-            isBoundSequence(bytes.substr(0, length))) {
-            return false;
-        }
-        bytes.remove_prefix(length);
+constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
+
+// The length of the whole sequence or string that `bytes` begin with, and
+// the key it stands for, if any; 0 for none.
+std::size_t wholeSequence(std::string_view bytes, Key& key, bool& isKey) {
+    if (bytes.empty() || bytes.front() != escape) {
+        return 0;
     }
-    return true;
+    const SequenceEnd end = sequenceEnd(bytes);
+    if (end.shape != SequenceShape::whole) {
+        return 0;
+    }
+    const std::size_t prefix = end.altPrefix ? 1 : 0;
+    const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
+    isKey = sequenceKey(sequence, end.kind, key);
+    key.alt = key.alt || end.altPrefix;
+    return end.length;
+}
+
+// The bytes a character key comes from: its character's (an escaped byte
+// its byte), after an Escape for Alt.
+std::string characterKeyBytes(const Key& key) {
+    CharacterBytes bytes{};
+    const std::size_t length = encodeCharacter(key.character, bytes);
+    require(length > 0, "a character key has bytes");
+    return (key.alt ? std::string(1, escape) : std::string()) + std::string(bytes.data(), length);
+}
+
+// Whether `consumed` is what one take may take: an LF after a CR's Enter
+// (if `afterEnter`), whole sequences that are no key, and then the bytes
+// of `key` (if `taken`), nothing else.
+bool isOneTake(std::string_view consumed, bool afterEnter, bool taken, const Key& key) {
+    if (afterEnter && !consumed.empty() && consumed.front() == '\n') {
+        consumed.remove_prefix(1);
+    }
+    while (true) {
+        if (taken && key.name == KeyName::character && consumed == characterKeyBytes(key)) {
+            return true;
+        }
+        Key sequenceKey;
+        bool isKey = false;
+        const std::size_t length = wholeSequence(consumed, sequenceKey, isKey);
+        if (length == 0) {
+            return !taken && consumed.empty();
+        }
+        if (isKey) {
+            return taken && length == consumed.size() && sequenceKey == key;
+        }
+        consumed.remove_prefix(length);
+    }
 }
 
 struct Run {
     TypeAhead ahead;
-    bool searching = false;
-    std::string typed;     // every byte put into the type-ahead
-    std::size_t taken = 0; // how many of them have been taken
-    std::wstring keys;
+    std::string kept;  // what the type-ahead should hold
+    std::wstring line; // the characters typed, without Alt
+    Take take = Take::wait;
+
+    void checkKept() const {
+        require(pending(ahead) == kept, "the bytes kept are those typed and not taken");
+    }
 
     // Takes keys until one must wait, checking what each take consumed.
-    Take takeAll() {
+    void takeAll() {
         while (true) {
-            const std::size_t before = ahead.start;
-            wchar_t key = 0;
-            const Take take = takeKey(ahead, searching, key);
-            const std::string_view consumed(typed.data() + taken, ahead.start - before);
-            taken += consumed.size();
+            const bool afterEnter = ahead.afterCarriageReturn;
+            Key key;
+            take = takeKey(ahead, key);
+            const std::size_t left = ahead.end - ahead.start;
+            require(left <= kept.size(), "a take takes from the front");
+            const std::string_view consumed = std::string_view(kept).substr(0, kept.size() - left);
+            require(isOneTake(consumed, afterEnter, take == Take::key, key),
+                    "a take is a key's bytes after sequences dropped whole");
+            kept.erase(0, consumed.size());
             if (take != Take::key) {
-                require(areDroppedSequences(consumed), "only whole unknown sequences dropped");
-                return take;
+                checkKept();
+                return;
             }
-            keys += key;
-            if (searching && key == L'\x1b' && areDroppedSequences(consumed)) {
-                // The Escape of the editor's own that ends a search.
-                continue;
+            if (key.name == KeyName::character && !key.alt) {
+                line += key.character;
             }
-            CharacterBytes bytes{};
-            const std::size_t length = encodeCharacter(key, bytes);
-            require(length > 0 && length <= consumed.size() &&
-                        consumed.substr(consumed.size() - length) ==
-                            std::string_view(bytes.data(), length),
-                    "a key is the bytes it came from");
-            require(areDroppedSequences(consumed.substr(0, consumed.size() - length)),
-                    "only whole unknown sequences dropped before a key");
         }
     }
 
-    void receive(std::string_view bytes) {
+    void takeCursorReport() {
+        const std::string before = kept;
+        const int column = takeCursorColumn(ahead);
+        const std::string_view after = pending(ahead);
+        if (column < 0) {
+            require(after == before, "no report, nothing taken");
+            return;
+        }
+        // The first whole report among the bytes kept, taken out.
+        std::size_t at = 0;
+        std::size_t length = 0;
+        int found = 0;
+        while (at < before.size() &&
+               cursorReport(std::string_view(before).substr(at), length, found) != Report::whole) {
+            ++at;
+        }
+        require(at < before.size() && found == column &&
+                    before.substr(0, at) + before.substr(at + length) == after,
+                "the first whole report taken, and nothing else");
+        kept = after;
+    }
+
+    void takeSignal() {
+        const SignalKey found = takeSignalKey(ahead, ctrlKeys);
+        const std::size_t dropped = kept.size() - (ahead.end - ahead.start);
+        if (found == SignalKey::none) {
+            require(dropped == 0, "no signal character, nothing taken");
+            return;
+        }
+        const char signal = found == SignalKey::interrupt ? '\x03'
+                            : found == SignalKey::quit    ? '\x1c'
+                                                          : '\x1a';
+        require(dropped > 0 && kept[dropped - 1] == signal, "the signal character found");
+        kept.erase(0, dropped);
+        checkKept();
+    }
+
+    void aWhile() {
+        ahead.afterCarriageReturn = false;
+        ahead.waitedEnough = take == Take::waitAWhile;
+        takeAll();
+    }
+
+    void receive(std::string_view bytes, unsigned choices) {
         while (!bytes.empty()) {
             std::size_t room = 0;
             char* const into = roomFor(ahead, room);
-            require(room > 0, "the type-ahead has room when keys have been taken");
+            require(room > 0, "the type-ahead has room for an input this short");
             const std::size_t count = std::min(room, bytes.size());
             std::memcpy(into, bytes.data(), count);
             received(ahead, count);
-            typed.append(bytes.substr(0, count));
+            kept.append(bytes.substr(0, count));
             bytes.remove_prefix(count);
+            if ((choices & 1) != 0) {
+                takeSignal();
+            }
+            if ((choices & 2) != 0) {
+                takeCursorReport();
+            }
             takeAll();
+            if ((choices & 4) != 0) {
+                aWhile();
+            }
         }
     }
 };
@@ -125,24 +217,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Run run;
-    run.searching = (data[0] & 1) != 0;
+    // Which of the signal characters, the reports and a while come after
+    // a read: the low bits of the first byte, or of the seed read by read.
+    const unsigned always = data[0] & 7U;
     const int columns = data[1] % 100 + 1;
     unsigned seed = data[2];
     std::string_view rest(reinterpret_cast<const char*>(data) + 3, size - 3);
     while (!rest.empty()) {
         seed = seed * 1103515245U + 12345U;
         const std::size_t read = std::min<std::size_t>(rest.size(), 1 + (seed >> 16) % 300);
-        run.receive(rest.substr(0, read));
+        run.receive(rest.substr(0, read), always | ((data[0] & 8U) != 0 ? seed >> 28 : 0U));
         rest.remove_prefix(read);
     }
     // Nothing more comes.
-    run.ahead.waitedEnough = true;
-    while (run.takeAll() == Take::waitAWhile) {
-        run.ahead.waitedEnough = true;
+    while (run.take == Take::waitAWhile) {
+        run.aWhile();
     }
-    require(run.taken == run.typed.size(), "every byte taken once nothing more comes");
+    require(run.kept.empty() && pending(run.ahead).empty(),
+            "every byte taken once nothing more comes");
 
-    const std::wstring& line = run.keys;
+    const std::wstring& line = run.line;
     LineLayout layout;
     layOut(line, columns, layout);
     checkLayout(layout, line.size());
@@ -159,7 +253,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawLine(line.substr(line.size() / 3), line.size() / 4, screen, can, drawing, out);
     const int narrower = columns / 2 + 1;
     const ResizeGuesses guesses = guessesAfterResize(drawing, narrower);
-    require(guesses.wrappedAgain.column < narrower, "a column within the new width");
+    // A column of `narrower` is the pending wrap at the end of a row, where a
+    // terminal that lays the line out again holds a cursor that was after
+    // the line's last character when that character fills its row.
+    require(guesses.wrappedAgain.column <= narrower, "a column within the new width");
     const Restart restart = restartAfterResize(guesses, Reflow::unknown, narrower, 39);
     require(restart.rowsUp >= 0, "a way up, not down");
     drawing = Drawing{};

@@ -9,7 +9,7 @@
 #include "descriptor/outputBuffer.h"
 #include "dialogue/commandLine.h"
 #include "dialogue/dialogue.h"
-#include "terminal/lineEditor.h"
+#include "terminal/session/lineEditor.h"
 
 int main(int argc, char** argv) {
     OutputBuffer output(STDOUT_FILENO);

@@ -140,7 +140,7 @@ class Session:
     def wait_blocked(self):
         """Waits for the calculator to wait for the terminal, so that a
         signal sent now interrupts that wait."""
-        self.poll_until(lambda: waits_in_poll(self.pid), "the calculator to wait")
+        self.poll_until(lambda: waits_for_input(self.pid), "the calculator to wait")
 
     def type(self, *keys):
         """Types keys, given one by one or in lists."""
@@ -160,7 +160,7 @@ class Session:
         def done():
             if bytes_read(self.pid) < before + len(data):
                 return False
-            return not settle or (waits_in_poll(self.pid) and
+            return not settle or (waits_for_input(self.pid) and
                                   not select.select([self.fd], [], [], 0)[0])
 
         self.poll_until(done, "the calculator to read %r" % data[:40])
@@ -254,10 +254,10 @@ def bytes_read(pid):
         return int(re.search(r"^rchar: (\d+)$", io.read(), re.M).group(1))
 
 
-def waits_in_poll(pid):
-    """Whether process `pid` is waiting in poll(2)."""
+def waits_for_input(pid):
+    """Whether process `pid` is waiting for input in select(2) or poll(2)."""
     with open("/proc/%d/wchan" % pid) as wchan:
-        return "poll" in wchan.read()
+        return wchan.read() in ("do_select", "do_sys_poll")
 
 
 def process_state(pid):
@@ -281,11 +281,11 @@ def child_of(pid):
 
 
 def waits_to_write(pid, terminal):
-    """Whether the calculator, process `pid`, sleeps, not in poll(2), with
+    """Whether the calculator, process `pid`, sleeps, not waiting for input, with
     output that the terminal (its master side) has not taken: it waits for
     the terminal to take more."""
     unread = struct.unpack("i", fcntl.ioctl(terminal, termios.FIONREAD, b"\0" * 4))[0]
-    return process_state(pid)[0] == "S" and not waits_in_poll(pid) and unread > 0
+    return process_state(pid)[0] == "S" and not waits_for_input(pid) and unread > 0
 
 
 def signal_pending(pid, number):
@@ -386,7 +386,8 @@ class JobControlShell:
     """A job-control shell of one job, the calculator, as the child of a
     Session: it gives the job the terminal, reports on `reports` when the
     job stops (b"stopped N") or ends (b"ended N"), and, stopped, says so on
-    the terminal and takes it back until told to continue the job. With
+    the terminal and takes it back until told to continue the job, in the
+    foreground (fg) or with the terminal kept (kill -CONT). With
     `through_sh`, the job is sh -c, which runs the calculator and waits for
     it: a job of two processes, of which the shell waits for the first."""
 
@@ -419,8 +420,8 @@ class JobControlShell:
             # As shells say it, on a row of its own.
             os.write(1, STOPPED)
             os.write(self._reports_w, b"stopped %d\n" % os.WSTOPSIG(status))
-            os.read(self._commands_r, 1)
-            os.tcsetpgrp(0, job)
+            if os.read(self._commands_r, 1) == b"f":
+                os.tcsetpgrp(0, job)
             os.killpg(job, signal.SIGCONT)
 
     def started(self):
@@ -434,7 +435,13 @@ class JobControlShell:
         return read_report(self.reports)
 
     def go_on(self):
-        os.write(self._commands, b"c")
+        """Continues the job in the foreground, as fg does."""
+        os.write(self._commands, b"f")
+
+    def continue_in_background(self):
+        """Continues the job while the shell keeps the terminal, as kill
+        -CONT from elsewhere does."""
+        os.write(self._commands, b"b")
 
     def close(self):
         os.close(self.reports)

@@ -61,19 +61,19 @@ def test_a_character_read_in_pieces_is_whole(calc):
     assert turns == piped_turns(calc, [b"".join(pieces) for pieces in lines])
 
 
-def test_a_character_without_bytes_in_the_locale_is_left_out(calc, latin1_locale):
-    """In ISO-8859-1 the capital of y with diaeresis (made with Alt-U) has no
-    byte: the line is used without it, however many of them it holds, and
-    the history recalls it so."""
-    count = 400
+def test_a_letter_without_a_capital_in_the_locale_is_kept_as_typed(calc, latin1_locale):
+    """In ISO-8859-1 y with diaeresis and the micro sign have no capitals:
+    Alt-U (upcase-word) leaves them as they are, as GNU readline does, and
+    the line used is the bytes typed; the history recalls it so."""
+    typed = b"1+2" + b"\xff\xb5" * 20 + b"+3"
     with Session(calc, latin1_locale) as s:
         s.ready()
-        s.type_bytes(b"1+2" + b"\xff" * count + b"+3")
-        s.type(LEFT * (count + 2), "\x1bu")
+        s.type_bytes(typed)
+        s.type(LEFT * 42, "\x1bu")
         s.enter()
         s.enter(UP)
         turns = s.turns()
-    assert turns == piped_turns(calc, [b"1+2+3"] * 2), \
+    assert turns == piped_turns(calc, [typed] * 2), \
         "the turns:\n%s" % b"".join(turns).decode("latin-1")
 
 

@@ -2,18 +2,20 @@
 continued, and the terminal's modes once the run is over."""
 
 import contextlib
+import itertools
 import os
 import re
 import resource
 import signal
 import subprocess
 import termios
+import time
 
 import pytest
 
 from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         child_of, process_state, send_ctrl_d, value_of, waits_in_poll,
-                         waits_to_write)
+                         bytes_read, child_of, process_state, send_ctrl_d, value_of,
+                         waits_for_input, waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -39,8 +41,10 @@ def test_ctrl_c_drops_the_line(calc):
     the dropped line is not in the history."""
     with Session(calc) as s:
         s.ready()
+        s.type("12+3")
+        s.read_until(re.escape(PROMPT) + rb"\n12\+3$")
         # In one write: the editor reads again with these keys already typed.
-        s.type("12+3", CTRL["C"], "2*3\r")
+        s.type(CTRL["C"], "2*3\r")
         s.wait_turns(1)
         # Marked, and the prompt line shown again for the fresh line.
         assert re.search(rb"\n12\+3\^C\r*\n" + re.escape(PROMPT) + rb"\r*\n2\*3", s.seen)
@@ -102,7 +106,10 @@ def test_ctrl_z_stops_under_job_control(calc, through_sh):
         with Session(calc, child=shell.child) as s:
             shell.started()
             s.ready()
-            s.type("1+2", CTRL["Z"])
+            s.type("1+2")
+            # Shown before ^Z comes: ^Z drops what is typed ahead of it.
+            s.read_until(re.escape(PROMPT) + rb"\n1\+2$")
+            s.type(CTRL["Z"])
             assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
             assert not s.editing(), "the terminal's mode while stopped"
             shown = len(s.text())
@@ -214,16 +221,29 @@ ENDINGS = [
     ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
     ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT),
     ("Ctrl-\\", CTRL["\\"], 128 + signal.SIGQUIT),
+] + [
+    # Faults sent by another process: the default action after the modes.
+    (signal.Signals(number).name, number, 128 + number)
+    for number in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGTRAP,
+                   signal.SIGSYS)
 ]
+
+# The faults that AddressSanitizer takes itself: it reports them and exits
+# with status 1.
+TAKEN_BY_SANITIZERS = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE)
 
 
 @pytest.mark.parametrize("sent, status", [case[1:] for case in ENDINGS],
                          ids=[case[0] for case in ENDINGS])
-def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc, sent, status):
+def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc, sent, status,
+                                                                           pytestconfig):
     """A signal that ends the calculator, or Ctrl-\\, ends it alone, with the
     status of that signal, the terminal in the modes it was found in (here
     with ECHONL and NOFLSH on) and the cursor on a row of its own: the shell
-    that started it goes on."""
+    that started it goes on. A fault goes to the handler found after the
+    terminal is put back: the default action, or the sanitizers' report."""
+    if pytestconfig.getoption("sanitized") and sent in TAKEN_BY_SANITIZERS:
+        status = 1
     kept = termios.ECHONL | termios.NOFLSH | termios.ICANON | termios.ECHO
 
     def shell(calc, env):
@@ -241,7 +261,7 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
             s.type(sent)
         else:
             calculator = calculator_of(s.pid)
-            s.poll_until(lambda: waits_in_poll(calculator), "the calculator to wait")
+            s.poll_until(lambda: waits_for_input(calculator), "the calculator to wait")
             os.kill(calculator, sent)
         s.read_until(rb"\nwent on after %d\n" % status)
         modes = termios.tcgetattr(s.fd)[3]
@@ -321,3 +341,127 @@ def test_a_signal_that_ends_the_program_ends_it_while_a_turn_waits_to_print(calc
         modes = termios.tcgetattr(s.fd)[3]
         assert s.exit_status() == -signal.SIGTERM
     assert modes & (termios.ICANON | termios.ECHO) == termios.ICANON | termios.ECHO
+
+
+def test_ctrl_z_in_a_search_shows_the_search_again_and_it_goes_on(calc):
+    """Stopped by ^Z inside a search of the lines used (Ctrl-R) and brought
+    back by the shell: the search's row is shown again under the prompt
+    line, and what is typed next goes on searching."""
+    shell = JobControlShell()
+    try:
+        with Session(calc, child=shell.child) as s:
+            shell.started()
+            s.enter("3*4")
+            s.enter("1+2")
+            s.ready()
+            s.type(CTRL["R"], "3")
+            searching = "(reverse-i-search)`3': 3*4"
+            s.read_until(re.escape(PROMPT + b"\n" + searching.encode()))
+            s.type(CTRL["Z"])
+            assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            shown = len(s.text())
+            shell.go_on()
+            s.wait_for(lambda: PROMPT + b"\n" + searching.encode() in s.text()[shown:],
+                       "the search shown again")
+            # Still searching: the key goes into what is searched for.
+            s.type("*", "\r")
+            s.wait_turns(3)
+            assert value_of(s.turns()[-1]) == "12"
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+    finally:
+        shell.close()
+
+
+def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc):
+    """Stopped from outside (kill -STOP), continued from outside while the
+    shell has the terminal (kill -CONT): the calculator touches nothing and
+    stops again, as a job in the background that wants its terminal does
+    (SIGTTOU); brought to the foreground (fg), it shows the prompt line and
+    the line once, and editing goes on."""
+    shell = JobControlShell()
+    try:
+        with Session(calc, child=shell.child) as s:
+            shell.started()
+            s.ready()
+            s.type("1+2")
+            s.read_until(re.escape(PROMPT) + rb"\n1\+2$")
+            os.kill(shell.job, signal.SIGSTOP)
+            assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
+            s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
+            # The shell's own modes, as a shell sets them when a job stops.
+            modes = termios.tcgetattr(s.fd)
+            modes[3] |= termios.ECHO | termios.ICANON
+            termios.tcsetattr(s.fd, termios.TCSANOW, modes)
+            before = s.text()
+            shell.continue_in_background()
+            assert shell.report() == b"stopped %d\n" % signal.SIGTTOU, "the shell sees"
+            s.read_until(re.escape(STOPPED.replace(b"\r", b"")), count=2)
+            # Nothing but what the shell wrote.
+            assert s.text() == before + STOPPED.replace(b"\r", b"")
+            assert not s.editing(), "the shell's modes kept"
+            shell.go_on()
+            s.wait_for(lambda: s.text().count(PROMPT) == 2, "the prompt line shown again")
+            s.type("3")
+            s.read_until(re.escape(PROMPT) + rb"\n1\+23$")
+            s.enter()
+            assert value_of(s.turns()[-1]) == "24"
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+    finally:
+        shell.close()
+    # The first prompt line, the one shown again after fg, the one after the
+    # turn.
+    assert s.text().count(PROMPT) == 3
+
+
+def type_moves_without_end(s):
+    """Types Ctrl-A and Ctrl-E by turns from a process of its own, each as
+    soon as the calculator has read the one before; the process."""
+    writer = os.fork()
+    if writer == 0:
+        try:
+            for number in itertools.count():
+                before = bytes_read(s.pid)
+                s.type(CTRL["A"] if number % 2 == 0 else CTRL["E"])
+                while bytes_read(s.pid) <= before:
+                    pass
+        finally:
+            os._exit(0)
+    return writer
+
+
+def test_a_stop_that_cannot_happen_leaves_the_modes_alone_however_fast_keys_come(calc):
+    """Where job control cannot stop the calculator (it leads its session),
+    SIGTSTP from outside and ^Z change nothing, not even for a moment: keys
+    that come while it takes them are never echoed by the terminal (as ^A or
+    ^E, its echo of control characters) nor shown twice. Keys come without
+    a pause while the signals are sent and ^Z is typed, one after another,
+    each once the calculator has read two keys since the one before."""
+    rounds = 2000
+    with Session(calc) as s:
+        s.ready()
+        s.type("1")
+        s.read_until(re.escape(PROMPT) + rb"\n1$")
+        writer = type_moves_without_end(s)
+        try:
+            for number in range(rounds):
+                before = bytes_read(s.pid)
+                if number % 2:
+                    s.type(CTRL["Z"])
+                else:
+                    os.kill(s.pid, signal.SIGTSTP)
+                deadline = time.monotonic() + DEADLINE
+                while bytes_read(s.pid) < before + 3 and time.monotonic() < deadline:
+                    pass
+                while s.read_some(0):
+                    pass
+        finally:
+            os.kill(writer, signal.SIGKILL)
+            os.waitpid(writer, 0)
+        s.enter(CTRL["E"], "2")
+        value = value_of(s.turns()[-1])
+        status = send_ctrl_d(s)
+    assert {"value": value, "status": status} == {"value": "12", "status": 0}
+    assert b"^A" not in s.seen and b"^E" not in s.seen, s.tail()
+    assert s.text().count(PROMPT) == 2

@@ -46,7 +46,8 @@ def key_name(keys):
 
 
 KEY_CASES = [
-    # (what, keys, tokens of the line entered)
+    # (what, keys, tokens of the line entered): the line GNU readline's
+    # emacs mode gives for the same keys, where it has them.
     ("Right", ["13", LEFT, LEFT, RIGHT, "2"], ["123"]),
     ("Ctrl-B", ["13", CTRL["B"], "2"], ["123"]),
     ("Ctrl-F", ["13", CTRL["A"], CTRL["F"], "2"], ["123"]),
@@ -55,11 +56,30 @@ KEY_CASES = [
     ("Delete", ["12+3", CTRL["A"], "\x1b[3~"], ["2", "+", "3"]),
     ("Ctrl-D inside a line", ["12+3", CTRL["A"], CTRL["D"]], ["2", "+", "3"]),
     ("Ctrl-K", ["12+3", LEFT, LEFT, CTRL["K"]], ["12"]),
-    ("Ctrl-U", ["12+3", LEFT, LEFT, CTRL["U"], "4"], ["4"]),
-    ("Ctrl-W", ["12+34", CTRL["W"]], ["12", "+"]),
-    ("Ctrl-W then Ctrl-Y at the start", ["12+34", CTRL["W"], CTRL["A"], CTRL["Y"]], ["3412", "+"]),
+    # Ctrl-U kills back to the start, Ctrl-W back to white space.
+    ("Ctrl-U", ["12+34", LEFT, LEFT, CTRL["U"]], ["34"]),
+    ("Ctrl-W", ["12 +34", CTRL["W"]], ["12"]),
+    ("Ctrl-W then Ctrl-Y at the start", ["12 +34", CTRL["W"], CTRL["A"], CTRL["Y"]], ["+", "3412"]),
     ("Ctrl-K then Ctrl-Y", ["12+34", LEFT, LEFT, CTRL["K"], "*", CTRL["Y"]], ["12", "+", "*", "34"]),
     ("Ctrl-T", ["3-12", CTRL["T"]], ["3", "-", "21"]),
+    # A word is letters and digits: operators and points part words.
+    ("Alt-Backspace kills a word", ["12*34", "\x1b\x7f"], ["12", "*"]),
+    ("Alt-D kills a word", ["12*34", CTRL["A"], "\x1bd"], ["*", "34"]),
+    ("Alt-B goes back a word", ["12*34", "\x1bb", "5"], ["12", "*", "534"]),
+    ("Alt-F stops at a point", ["1.5-2", CTRL["A"], "\x1bf", "9"], ["19.5", "-", "2"]),
+    ("Alt-T swaps two words", ["12+34", "\x1bt"], ["34", "+", "12"]),
+    ("Alt-U capitalises a word", ["ab*cd", CTRL["A"], "\x1bu"], ["AB", "*", "cd"]),
+    # Undo: characters typed in a row are one step, a move starts another.
+    ("Ctrl-_ undoes the characters typed", ["12+3", "\x1f", "7"], ["7"]),
+    ("Ctrl-_ undoes what was typed after a move", ["12+3", LEFT, "5", "\x1f"], ["12", "+", "3"]),
+    ("Ctrl-_ undoes a kill", ["12+34", CTRL["W"], "\x1f"], ["12", "+", "34"]),
+    ("Ctrl-X Ctrl-U undoes", ["12+3", LEFT, "5", "\x18\x15"], ["12", "+", "3"]),
+    # The kill ring: Alt-Y after a yank puts the kill before in its place,
+    # and kills in a row are one.
+    ("Alt-Y yanks the kill before", ["1+2", CTRL["U"], "3*4", CTRL["U"], CTRL["Y"], "\x1by"],
+     ["1", "+", "2"]),
+    ("kills in a row are yanked as one", ["1+2 3*4", CTRL["W"], CTRL["W"], "5", CTRL["Y"]],
+     ["51", "+", "2", "3", "*", "4"]),
     # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
     ("Ctrl-@", ["12", "\x00", "3"], ["123"]),
     # Ctrl-V puts the next key in as it is, but not one that would end the

@@ -1,9 +1,19 @@
 """Keys typed, or pasted, while the calculator prints the turns of lines typed
 before: the editor reads them when it reads the next line, each line shown
 once under its own prompt line and nowhere else, and a Ctrl-D among them
-ends the run after the lines before it."""
+ends the run after the lines before it. The terminal's interrupt and quit
+characters among them act when they are read: the lines typed before them
+that have not run yet are dropped, as the terminal's own flush drops them."""
 
-from pty_session import CTRL_D, PROMPT, Session, piped_output
+import os
+import re
+import signal
+import termios
+import threading
+
+import pytest
+
+from pty_session import CTRL, CTRL_D, PROMPT, Session, piped_output, value_of
 
 
 def shown_with_lines(calc, lines):
@@ -56,3 +66,45 @@ def test_keys_typed_during_a_turn_wait_for_the_next_line(calc):
         status = s.exit_status()
     assert status == 0
     assert s.text() == shown_with_lines(calc, [b"7*6", b"5+1"])
+
+
+PASTED = 20000
+
+
+def type_in_background(session, data):
+    """Types `data` from a thread of its own, as fast as the terminal takes
+    it, while this one reads what the calculator writes; the thread."""
+    def write_all():
+        written = 0
+        while written < len(data):
+            written += os.write(session.fd, data[written:])
+
+    writer = threading.Thread(target=write_all)
+    writer.start()
+    return writer
+
+
+@pytest.mark.parametrize("key", [CTRL["C"], CTRL["\\"]], ids=["Ctrl-C", "Ctrl-\\"])
+def test_a_signal_key_after_a_long_paste_acts_when_it_is_read(calc, key):
+    """A paste of 20,000 lines and then Ctrl-C, or Ctrl-\\: the key acts as
+    soon as the editor reads it, not after the turns of every line before
+    it, which are dropped. Ctrl-C shows a fresh prompt line and the session
+    goes on; Ctrl-\\ ends the run as SIGQUIT does, the terminal's modes as
+    found."""
+    interrupt = key == CTRL["C"]
+    with Session(calc) as s:
+        s.ready()
+        writer = type_in_background(s, b"1+2\r" * PASTED + key.encode())
+        if interrupt:
+            s.read_until(rb"\^C\n" + re.escape(PROMPT) + rb"\n$")
+            s.enter("7*6")
+            s.type(CTRL_D)
+        status = s.exit_status()
+        writer.join()
+        modes = termios.tcgetattr(s.fd)[3]
+    values = [value_of(turn) for turn in s.turns()]
+    ran = len(values) - (1 if interrupt else 0)
+    assert ran < PASTED // 10, "turns run before the key acted"
+    assert values == ["3"] * ran + (["42"] if interrupt else [])
+    assert status == (0 if interrupt else -signal.SIGQUIT)
+    assert modes & (termios.ICANON | termios.ECHO) == termios.ICANON | termios.ECHO

@@ -52,29 +52,51 @@ def test_output_at_the_terminal_input_from_a_pipe(pty_calc):
         {"status": 0, "output": piped_output(pty_calc, [LINE])}
 
 
-def leave_descriptors(count):
-    """From here on, in this process and what it runs, `count` descriptors at
-    a time can be opened beyond standard input, output and error: enough to
-    load a library, but not for all that the line editor opens (one: not
-    even the pipe that its signals come through)."""
+# glibc's FD_SETSIZE: select(2) waits on no descriptor from this one up.
+FD_SETSIZE = 1024
+
+
+def leave_one_descriptor():
+    """From here on, in this process and what it runs, one descriptor at a
+    time can be opened beyond standard input, output and error: enough to
+    load a library, but not for the pipe that the line editor's signals come
+    through."""
     os.closerange(3, resource.getrlimit(resource.RLIMIT_NOFILE)[0])
-    resource.setrlimit(resource.RLIMIT_NOFILE, (3 + count, 3 + count))
+    resource.setrlimit(resource.RLIMIT_NOFILE, (4, 4))
+
+
+def fill_the_descriptors_select_can_wait_on():
+    """Takes every descriptor below FD_SETSIZE, so that the line editor's
+    signal pipe, and whatever else is opened, lands past them."""
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if hard != resource.RLIM_INFINITY and hard < FD_SETSIZE + 16:
+        raise SystemExit("the descriptor limit %d is too low for this test" % hard)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (FD_SETSIZE + 16, hard))
+    for descriptor in range(3, FD_SETSIZE):
+        os.dup2(0, descriptor, inheritable=True)
+
+
+# A build with the sanitizers needs two descriptors for a pipe of its own,
+# through which it looks at memory, as many as the editor's pipe: there the
+# descriptors are not cut short.
+WAYS = {
+    "no descriptor for its pipe": leave_one_descriptor,
+    "its pipe past what select waits on": fill_the_descriptors_select_can_wait_on,
+}
 
 
 def pytest_generate_tests(metafunc):
-    # A build with the sanitizers needs two descriptors for a pipe of its
-    # own, through which it looks at memory: one left is too few for it.
-    if "descriptors_left" in metafunc.fixturenames:
-        counts = [2] if metafunc.config.getoption("sanitized") else [1, 2]
-        metafunc.parametrize("descriptors_left", counts,
-                             ids=[["one", "two"][count - 1] + " left" for count in counts])
+    if "cannot_start" in metafunc.fixturenames:
+        ways = [way for way in WAYS
+                if not (metafunc.config.getoption("sanitized") and WAYS[way] is leave_one_descriptor)]
+        metafunc.parametrize("cannot_start", [WAYS[way] for way in ways], ids=ways)
 
 
-def test_plain_lines_where_the_editor_cannot_start(pty_calc, descriptors_left):
-    """Where the editor cannot be set up (no descriptor left for what it
-    opens) the lines are read as they come, as through a pipe, and the run
-    goes on to its end."""
-    with Session(pty_calc, child=lambda calc, env: leave_descriptors(descriptors_left)) as s:
+def test_plain_lines_where_the_editor_cannot_start(pty_calc, cannot_start):
+    """Where the editor cannot be set up (no descriptor for its signal pipe,
+    or none that select can wait on) the lines are read as they come, as
+    through a pipe, and the run goes on to its end."""
+    with Session(pty_calc, child=lambda calc, env: cannot_start()) as s:
         s.type_bytes(LINE + b"\r")
         s.wait_turns(1)
         s.type(CTRL_D)

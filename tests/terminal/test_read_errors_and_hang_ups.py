@@ -10,7 +10,7 @@ import signal
 import pytest
 
 from pty_session import (DEADLINE, PROMPT, READ_ERROR, Session, read_available, read_report,
-                         set_size, signal_pending, waits_in_poll)
+                         set_size, signal_pending, waits_for_input)
 
 
 def test_a_terminal_that_hangs_up_is_a_read_error(calc):
@@ -93,7 +93,7 @@ def run_under_a_shell(calc, how):
                         # Only the rows change: the line stays as it is drawn.
                         set_size(s.fd, 25, 80)
                         s.poll_until(lambda: not signal_pending(job, signal.SIGWINCH) and
-                                     waits_in_poll(job), "SIGWINCH taken")
+                                     waits_for_input(job), "SIGWINCH taken")
                     s.hang_up()
                 ended = select.select([reports_r], [], [], DEADLINE)[0]
                 status = int(os.read(reports_r, 100)) if ended else "still running"

@@ -261,14 +261,15 @@ def problems_of_end(t, text):
 
 
 @pytest.mark.parametrize("typed, keys, line, cursor", [
-    (b"1+2\xff\xff\xff+3", LEFT * 5, "1+2+3", 3),
-    (b"\xff3\xff+1", CTRL["A"], "3+1", 1),
-    (b"1+\xff", LEFT, "1+", 2),
+    (b"1+2\xff\xff\xff+3", LEFT * 5, "1+2\xff\xff\xff+3", 6),
+    (b"\xff3\xb5+1", CTRL["A"], "\xff3\xb5+1", 3),
+    (b"1+\xff", LEFT, "1+\xff", 3),
 ], ids=["together", "apart, at the start", "at the end"])
-def test_a_character_that_a_command_makes_and_the_locale_lacks_is_not_shown(
+def test_a_letter_without_a_capital_in_the_locale_is_shown_as_typed(
         calc, latin1_locale, typed, keys, line, cursor):
-    """In ISO-8859-1 Alt-U makes of y with diaeresis its capital, which has
-    no byte: the line shows what is used, without it."""
+    """In ISO-8859-1 y with diaeresis and the micro sign have no capitals:
+    Alt-U leaves the word as it is, as GNU readline does, and moves the
+    cursor after it; the line shows what is used."""
     with Screen(calc, 24, 80, env=latin1_locale, utf8=False) as t:
         t.session.ready()
         t.session.type_bytes(typed)
@@ -309,15 +310,24 @@ def problems_of_rows(t, rows, cursor):
     return problems
 
 
+# What GNU readline shows on the line's row during a search (Ctrl-R) for
+# `searched`, which found `line`; the cursor is on the match.
+def search_row(searched, line):
+    return "(reverse-i-search)`%s': %s" % (searched, line)
+
+
 def test_a_search_that_goes_to_an_older_shorter_line_shows_that_line_alone(calc):
     with Screen(calc, 24, 80) as t:
         t.session.enter("12")
         t.session.enter("12+3")
         t.session.ready()
         t.session.type(CTRL["R"], "1")
-        t.wait_until(lambda: problems_of_rows(t, ["12+3", "bck:1"], (0, 0)), "the newer line found")
+        at_match = len(search_row("1", ""))
+        t.wait_until(lambda: problems_of_rows(t, [search_row("1", "12+3")], (0, at_match)),
+                     "the newer line found")
         t.session.type(CTRL["R"])
-        t.wait_until(lambda: problems_of_rows(t, ["12", "bck:1"], (0, 0)), "the older line found")
+        t.wait_until(lambda: problems_of_rows(t, [search_row("1", "12")], (0, at_match)),
+                     "the older line found")
         t.session.enter()
         assert value_of(t.session.turns()[-1]) == "12"
 
@@ -338,7 +348,8 @@ def test_escape_ends_a_search_after_the_terminal_left_a_question_unanswered(calc
         t.wait_until(lambda: problems_of_line(t, text, 100, 60), "after a second resize")
         assert t.session.seen.count(b"\x1b[6n") == 1
         t.session.type(CTRL["U"], CTRL["R"], "5")
-        t.wait_until(lambda: problems_of_rows(t, ["75", "bck:5"], (0, 1)), "the line found")
+        t.wait_until(lambda: problems_of_rows(t, [search_row("5", "75")],
+                                              (0, len(search_row("5", "7")))), "the line found")
         t.session.type("\x1b")
         t.wait_until(lambda: problems_of_rows(t, ["75"], (0, 1)), "the search ended")
         t.session.enter("9")

@@ -149,3 +149,33 @@ def test_a_resize_to_a_narrow_screen_and_back_in_a_terminal_that_wraps_lines_aga
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
                     else ["no value"], "the value")
+
+
+def expression_of(length):
+    """An expression of exactly `length` characters and the value the
+    calculator gives for it: of the first 119 characters of a longer one."""
+    text = ("12+" * length)[:length - 1] + "1"
+    return text, str(eval(text[:119]))
+
+
+@pytest.mark.parametrize("length, widths", [(60, (40, 20, 40)), (120, (80, 40, 80))],
+                         ids=["60 characters at 40, 20, 40", "120 characters at 80, 40, 80"])
+def test_a_line_as_long_as_a_multiple_of_the_width_is_shown_once_under_the_prompt_line(
+        calc, tmux, length, widths):
+    """A line whose length is a multiple of the narrower width, typed to its
+    end: there tmux holds the cursor in the pending wrap after the last
+    column and answers the column one past it. At each width the prompt line
+    is shown once and the line under it, no row twice; Enter uses it."""
+    text, value = expression_of(length)
+    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    for step, columns in enumerate(widths):
+        if step:
+            tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+        tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns,
+                                                       (tmux.cursor(), length)),
+                        "at %d columns" % columns)
+    tmux.run("send-keys", "-t", "calc", "Enter")
+    tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
+                    else ["no value"], "the value")

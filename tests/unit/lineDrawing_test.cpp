@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/resizeRedraw.h"
 #include "terminalScreen.h"
 #include "terminalTests.h"
 
@@ -17,9 +17,12 @@ using LineDrawingTest = Utf8Locale;
 // A line being edited at a terminal: the screen model with a prompt line
 // on its first row, and the drawing of the line under it.
 struct Editing {
+    // The screen model wraps as `capabilities` say the terminal does.
     Editing(int rows, int columns,
-            TerminalCapabilities capabilities = TerminalScreen::capabilities())
-        : screen(rows, columns), size{rows, columns}, can(std::move(capabilities)) {
+            TerminalCapabilities capabilities = TerminalScreen::capabilities(),
+            TerminalScreen::Resizing resizing = TerminalScreen::Resizing::keepsRows)
+        : screen(rows, columns, resizing, capabilities.magicMargins), size{rows, columns},
+          can(std::move(capabilities)) {
         std::string problem;
         screen.write("P\r\n", problem);
     }
@@ -45,10 +48,10 @@ struct Editing {
 
     // The rows under the prompt line, and the cursor from the first of them.
     std::vector<std::string> rows() const {
-        return screen.rows(1 - screen.scrolled());
+        return screen.rows(1);
     }
     Place cursor() const {
-        return screen.cursor(1 - screen.scrolled());
+        return screen.cursor(1);
     }
 
     TerminalScreen screen;
@@ -150,15 +153,6 @@ TEST_F(LineDrawingTest, ShowsTheSearchOfTheHistoryOnTheRowsAfterTheLine) {
                          });
 }
 
-TEST(WithoutDelays, TakesOutEveryDelayOfACapability) {
-    EXPECT_EQ(withoutDelays("\x1b[A"), "\x1b[A");
-    EXPECT_EQ(withoutDelays("\x1b[A$<2>"), "\x1b[A");
-    EXPECT_EQ(withoutDelays("$<5*/>\x1b[H$<50>\x1b[J"), "\x1b[H\x1b[J");
-    EXPECT_EQ(withoutDelays("\x1b[J$<10"), "\x1b[J");
-    EXPECT_EQ(withoutDelays("$"), "$");
-    EXPECT_EQ(withoutDelays(""), "");
-}
-
 TEST_F(LineDrawingTest, WritesOnlyWhatChanged) {
     Editing editing(10, 10);
     EXPECT_EQ(editing.draw(L"", 0), "");
@@ -211,6 +205,74 @@ TEST_F(LineDrawingTest, AddsNoRowUnderALineThatEndsWhereItsLastRowEnds) {
     // With the cursor at its end, the row after it is needed.
     expectSteps(editing, {{L"12345678", 8, {"1234", "5678"}, {2, 0}}});
     EXPECT_EQ(editing.screen.scrolled(), 1);
+}
+
+TEST_F(LineDrawingTest, ClearsNoScreenWholeFromItsTopLeftCorner) {
+    // tmux moves a screen cleared whole into its history: the line at the
+    // top of the screen, cleared from its first row's start, stays out of it.
+    Editing editing(3, 4, TerminalScreen::capabilities(), TerminalScreen::Resizing::wrapsAgain);
+    expectSteps(editing, {
+                             // The prompt line goes off the top.
+                             {L"123456789", 9, {"1234", "5678", "9"}, {2, 1}},
+                             // From rows to one row, and back.
+                             {L"1234567890123", 13, {"23"}, {0, 2}},
+                             {L"x", 1, {"x"}, {0, 1}},
+                             {L"yx", 2, {"yx"}, {0, 2}},
+                         });
+    EXPECT_EQ(editing.screen.scrolled(), 1);
+    Editing narrow(3, 2, TerminalScreen::capabilities(), TerminalScreen::Resizing::wrapsAgain);
+    expectSteps(narrow, {
+                            {L"12345", 5, {"12", "34", "5"}, {2, 1}},
+                            {L"x", 1, {"x"}, {0, 1}},
+                        });
+    EXPECT_EQ(narrow.screen.scrolled(), 1);
+}
+
+TEST_F(LineDrawingTest, HasTheTerminalRunTheLineOnIntoTheRowOfItsEnd) {
+    // A line that ends where its last row ends, drawn with the cursor
+    // elsewhere, then the cursor taken to its end: a terminal that lays out
+    // its lines again must take the two rows for one line, as it does for a
+    // line written across a row's end.
+    // The drawing says so: what it guesses for such a terminal is where the
+    // cursor then is.
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    for (const auto& [back, byGoToEnd] :
+         {std::pair<std::size_t, bool>{0, false}, {5, false}, {5, true}}) {
+        SCOPED_TRACE(testing::Message() << back << (byGoToEnd ? " by goToEnd" : ""));
+        TerminalScreen screen(10, 10, TerminalScreen::Resizing::wrapsAgain);
+        std::string out = "P\r\n";
+        Drawing drawing;
+        const std::wstring line = L"1234567890";
+        drawLine(line, line.size() - back, {10, 10}, can, drawing, out);
+        if (byGoToEnd) {
+            goToEnd(can, drawing, out);
+        } else {
+            drawLine(line, line.size(), {10, 10}, can, drawing, out);
+        }
+        std::string problem;
+        ASSERT_TRUE(screen.write(out, problem)) << problem;
+        screen.resize(20);
+        EXPECT_EQ(screen.rows(0), (std::vector<std::string>{"P", "1234567890"}));
+        EXPECT_EQ(screen.cursor(1), (Place{0, 10}));
+        EXPECT_EQ(guessesAfterResize(drawing, 20).wrappedAgain, (Place{0, 10}));
+    }
+}
+
+TEST_F(LineDrawingTest, GoesOnFromTheEndOfARowWhereAChangeOfWidthLeftTheCursor) {
+    // xterm keeps its rows and moves a cursor past the new width into the
+    // last column; the line drawn again from there loses nothing of it.
+    for (const std::size_t length : {std::size_t{7}, std::size_t{4}}) {
+        SCOPED_TRACE(length);
+        Editing editing(10, 10);
+        const std::wstring line = std::wstring(L"1234567").substr(0, length);
+        editing.draw(line, length);
+        editing.screen.resize(4);
+        editing.drawing = shownAfterResize(editing.drawing, 4, Reflow::keepsRows);
+        editing.size.columns = 4;
+        editing.draw(line, length);
+        EXPECT_EQ(editing.rows(), rowsLaidOut(line, 4));
+        EXPECT_EQ(editing.cursor(), (Place{1, static_cast<int>(length) - 4}));
+    }
 }
 
 TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp) {
@@ -276,38 +338,6 @@ TEST_F(LineDrawingTest, ShowsALineTallerThanTheScreenOnOneRow) {
     // A screen of one row holds a line of one row only.
     Editing oneRow(1, 5);
     expectSteps(oneRow, {{L"1234567", 7, {"567"}, {0, 3}}});
-}
-
-// The rows that `line` must show on a screen `columns` wide: its layout,
-// as the terminal shows cells.
-std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
-    LineLayout layout;
-    layOut(line, columns, layout);
-    std::map<int, std::map<int, std::string>> cells;
-    for (const Cell& cell : layout.cells) {
-        cells[cell.place.row][cell.place.column] = std::string(bytesOf(layout, cell));
-        if (cell.width == 2) {
-            cells[cell.place.row][cell.place.column + 1] = "~";
-        }
-    }
-    std::vector<std::string> rows;
-    for (const auto& [row, columnsOfRow] : cells) {
-        rows.resize(static_cast<std::size_t>(row) + 1);
-        for (const auto& [column, text] : columnsOfRow) {
-            std::string& shown = rows[static_cast<std::size_t>(row)];
-            while (static_cast<int>(shown.size()) < column) {
-                shown += ' ';
-            }
-            shown += text;
-        }
-    }
-    for (std::string& row : rows) {
-        row.erase(row.find_last_not_of(' ') + 1);
-    }
-    while (!rows.empty() && rows.back().empty()) {
-        rows.pop_back();
-    }
-    return rows;
 }
 
 TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/lineLayout.h"
+#include "terminal/screen/lineLayout.h"
 #include "terminalTests.h"
 
 namespace {
@@ -45,6 +45,7 @@ TEST_F(LineLayoutTest, ShowsEachCharacterAsATerminalWould) {
     const LayoutCase cases[] = {
         {"empty", L"", 10, {}, {0, 0}},
         {"short", L"12+3", 10, {"12+3"}, {0, 4}},
+        {"spaces", L" 1 + 2", 10, {" 1 + 2"}, {0, 6}},
         {"one row exactly", L"1234", 4, {"1234"}, {1, 0}},
         {"one more", L"12345", 4, {"1234", "5"}, {1, 1}},
         {"a tab", L"a\tb", 20, {"a       b"}, {0, 9}},

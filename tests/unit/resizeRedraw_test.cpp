@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
-#include "terminal/resizeRedraw.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/resizeRedraw.h"
 #include "terminalScreen.h"
 #include "terminalTests.h"
 
@@ -34,7 +34,16 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
         {"on the first row, narrower", drawn(long104, 50, 80), 20, {0, 50}, {2, 10}},
         {"on a later row, wider", drawn(long104, 50, 20), 80, {2, 10}, {0, 50}},
         {"at the end, narrower", drawn(long104, 104, 80), 45, {1, 24}, {2, 14}},
+        // After its last character the cursor is on the blank written to
+        // take it to the next row, a cell to the terminal.
         {"at the end of a full row", drawn(std::wstring(40, L'1'), 40, 20), 10, {2, 0}, {4, 0}},
+        // The last character now fills its row: the pending wrap after it.
+        {"at the end, the last character filling the new row",
+         drawn(std::wstring(60, L'1'), 60, 40),
+         20,
+         {1, 20},
+         {2, 20}},
+        {"likewise wider", drawn(std::wstring(80, L'1'), 80, 30), 40, {2, 20}, {1, 40}},
         {"short", drawn(L"12", 2, 80), 40, {0, 2}, {0, 2}},
         {"empty", Drawing{}, 40, {0, 0}, {0, 0}},
         // A search of the history is a line of its own under the line.
@@ -43,43 +52,73 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
          10,
          {2, 5},
          {3, 5}},
+        // On a line of its own after a newline, empty.
+        {"on an empty line", drawn(L"1\n\n2", 2, 10), 3, {1, 0}, {1, 0}},
+        {"after a newline at the end", drawn(L"12\n", 3, 10), 3, {1, 0}, {1, 0}},
         // Too tall for the screen, the line is on one row: its last three
         // characters and the cursor after them, a column left blank.
         {"on one row, sideways", drawn(std::wstring(130, L'1'), 130, 5), 2, {0, 3}, {1, 1}},
     };
+    // A line that fills its row, the cursor taken to the next row's start
+    // by a line feed, where nothing runs the line on into it: a line of its
+    // own to a terminal that lays its lines out again.
+    Drawing apart = drawn(std::wstring(10, L'1'), 5, 10);
+    apart.cursor = apart.shown.end;
+    const ResizeGuesses byLineFeed = guessesAfterResize(apart, 20);
+    EXPECT_EQ(byLineFeed.wrappedAgain, (Place{1, 0}));
     for (const auto& [what, drawing, columns, kept, wrapped] : cases) {
         SCOPED_TRACE(what);
         const ResizeGuesses guesses = guessesAfterResize(drawing, columns);
         EXPECT_EQ(guesses.keptRows, kept);
         EXPECT_EQ(guesses.wrappedAgain, wrapped);
-        EXPECT_EQ(needsAnswer(guesses), kept.row != wrapped.row);
+        EXPECT_EQ(needsAnswer(guesses, TerminalScreen::capabilities()), kept.row != wrapped.row);
     }
 }
 
 TEST(ResizeRedraw, TellsTheWayFromTheColumnTheTerminalAnswers) {
     const ResizeGuesses past{{0, 50}, {2, 10}};
     const ResizeGuesses same{{1, 10}, {2, 10}};
+    // The line's last character fills the last row at the new width.
+    const ResizeGuesses filled{{1, 20}, {2, 20}};
+    const ResizeGuesses filledPast{{0, 30}, {1, 20}};
+    const ResizeGuesses wider{{3, 0}, {1, 20}};
     const struct {
+        const char* what;
         ResizeGuesses guesses;
         int answer;
         Reflow known;
         Reflow reflow;
+        int columns = 20;
     } cases[] = {
-        {past, 50, Reflow::unknown, Reflow::keepsRows},
-        // Moved into the last column of a screen 20 wide.
-        {past, 19, Reflow::unknown, Reflow::keepsRows},
-        {past, 10, Reflow::unknown, Reflow::wrapsAgain},
-        {past, 7, Reflow::unknown, Reflow::unknown},
-        {past, -1, Reflow::unknown, Reflow::unknown},
-        {past, -1, Reflow::wrapsAgain, Reflow::wrapsAgain},
-        {past, 50, Reflow::wrapsAgain, Reflow::keepsRows},
+        {"left where it was", past, 50, Reflow::unknown, Reflow::keepsRows},
+        {"moved into the last column", past, 19, Reflow::unknown, Reflow::keepsRows},
+        {"in the pending wrap of the last column", past, 20, Reflow::unknown, Reflow::keepsRows},
+        {"wrapped again", past, 10, Reflow::unknown, Reflow::wrapsAgain},
+        {"no answer", past, -1, Reflow::unknown, Reflow::unknown},
+        {"no answer, known", past, -1, Reflow::wrapsAgain, Reflow::wrapsAgain},
+        // What an earlier answer told gives way to what this one tells...
+        {"against what was known", past, 50, Reflow::wrapsAgain, Reflow::keepsRows},
+        {"against what was known, wrapped", past, 10, Reflow::keepsRows, Reflow::wrapsAgain},
+        // ... and is dropped where this one contradicts it.
+        {"neither way", past, 7, Reflow::unknown, Reflow::unknown},
+        {"neither way, known", past, 7, Reflow::wrapsAgain, Reflow::unknown},
         // Both ways put the cursor in that column: the answer tells nothing.
-        {same, 10, Reflow::unknown, Reflow::unknown},
-        {same, 10, Reflow::keepsRows, Reflow::keepsRows},
+        {"the same column", same, 10, Reflow::unknown, Reflow::unknown},
+        {"the same column, known", same, 10, Reflow::keepsRows, Reflow::keepsRows},
+        // tmux answers the column one past the last for its pending wrap;
+        // xterm moves a cursor past the new width into the last column.
+        {"the pending wrap", filled, 20, Reflow::unknown, Reflow::wrapsAgain},
+        {"the pending wrap, known", filled, 20, Reflow::keepsRows, Reflow::wrapsAgain},
+        {"the last column", filled, 19, Reflow::wrapsAgain, Reflow::keepsRows},
+        {"the pending wrap, or past the new width", filledPast, 20, Reflow::unknown,
+         Reflow::wrapsAgain},
+        {"left past the new width", filledPast, 30, Reflow::wrapsAgain, Reflow::keepsRows},
+        {"on the blank after the line", wider, 20, Reflow::keepsRows, Reflow::wrapsAgain, 40},
+        {"on the row after the line", wider, 0, Reflow::wrapsAgain, Reflow::keepsRows, 40},
     };
-    for (const auto& [guesses, answer, known, reflow] : cases) {
-        SCOPED_TRACE(answer);
-        EXPECT_EQ(reflowFrom(guesses, 20, answer, known), reflow);
+    for (const auto& [what, guesses, answer, known, reflow, columns] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(reflowFrom(guesses, columns, answer, known), reflow);
     }
 }
 
@@ -104,6 +143,14 @@ TEST(ResizeRedraw, DrawsAgainFromTheRowTheWayPutsTheLineOn) {
         {"unknown, wider", later, Reflow::unknown, 80, 4, true},
         {"unknown, as narrow as the prompt line", past, Reflow::unknown, 39, 3, true},
         {"unknown, narrower than the prompt line by one", past, Reflow::unknown, 38, 4, true},
+        // The cursor in the pending wrap is on the row it ends.
+        {"wrapped again, in the pending wrap",
+         {{1, 20}, {2, 20}},
+         Reflow::wrapsAgain,
+         20,
+         2,
+         false},
+        {"unknown, in the pending wrap", {{1, 20}, {2, 20}}, Reflow::unknown, 20, 4, true},
     };
     for (const auto& [what, guesses, reflow, columns, rowsUp, withPrompt] : cases) {
         SCOPED_TRACE(what);
@@ -174,16 +221,17 @@ TEST_F(ResizeRedrawTest, KnowsWhereAWrappedAgainTerminalPutsWhatTheLineDoesNotLa
     EXPECT_EQ(cellsOf(search.shown), rows);
     EXPECT_EQ(search.cursor, (Place{0, 2}));
 
-    // 漢 does not fit after 1 on two columns and begins the next row; on one
+    // 漢 does not fit after 1 on two columns and begins the next row, which
+    // it fills: the cursor after it is in that row's pending wrap. On one
     // column it fits nowhere and stays at the start of its row.
     const Drawing twoColumns = shownAfterResize(drawn(L"1\x6f22", 2, 10), 2, Reflow::wrapsAgain);
     const std::vector<std::tuple<int, int, std::string>> moved = {{0, 0, "1"}, {1, 0, wide}};
     EXPECT_EQ(cellsOf(twoColumns.shown), moved);
-    EXPECT_EQ(twoColumns.cursor, (Place{2, 0}));
+    EXPECT_EQ(twoColumns.cursor, (Place{1, 2}));
     const Drawing oneColumn = shownAfterResize(drawn(L"\x6f22", 1, 10), 1, Reflow::wrapsAgain);
     const std::vector<std::tuple<int, int, std::string>> kept = {{0, 0, wide}};
     EXPECT_EQ(cellsOf(oneColumn.shown), kept);
-    EXPECT_EQ(oneColumn.cursor, (Place{1, 0}));
+    EXPECT_EQ(oneColumn.cursor, (Place{0, 1}));
 }
 
 TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatKeepsItsRowsShows) {
@@ -194,9 +242,190 @@ TEST_F(ResizeRedrawTest, KnowsWhatATerminalThatKeepsItsRowsShows) {
         {0, 5, "1"}, {1, 0, "1"}, {1, 1, "1"}, {1, 2, "1"}, {1, 3, "1"}};
     EXPECT_EQ(cellsOf(shown.shown), cells);
     EXPECT_EQ(shown.cursor, (Place{1, 2}));
-    // The cursor past the new width is in its last column.
-    EXPECT_EQ(shownAfterResize(drawn(L"1234567", 7, 10), 4, Reflow::keepsRows).cursor,
-              (Place{0, 3}));
+    // The cursor past the new width is at the end of its row, in its last
+    // column or past it; the end of the line there is the next row's start.
+    const Drawing cut = shownAfterResize(drawn(L"1234567", 7, 10), 4, Reflow::keepsRows);
+    EXPECT_EQ(cut.cursor, (Place{0, 4}));
+    EXPECT_EQ(cut.shown.end, (Place{1, 0}));
+}
+
+} // namespace
+
+namespace {
+
+const std::string promptText = "Give me an infix arithmetic expression:";
+
+// `text` cut into rows `columns` wide, without trailing blanks.
+std::vector<std::string> cutInto(const std::string& text, int columns) {
+    std::vector<std::string> rows;
+    for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(columns)) {
+        std::string row = text.substr(at, static_cast<std::size_t>(columns));
+        rows.push_back(row.erase(row.find_last_not_of(' ') + 1));
+    }
+    return rows;
+}
+
+// A line being edited under the prompt line at a terminal whose width
+// changes, taken through each change as the editor takes it: asked where
+// its cursor is where needsAnswer says so, then drawn again.
+struct Resized {
+    Resized(TerminalScreen::Resizing resizing, int width)
+        : way(resizing), screen(40, width, resizing), columns(width), promptColumns(width),
+          narrowest(width) {
+        send(promptText + "\r\n");
+    }
+
+    void send(const std::string& out) {
+        std::string problem;
+        EXPECT_TRUE(screen.write(out, problem)) << problem;
+    }
+
+    void draw(const std::wstring& text, std::size_t at) {
+        line = text;
+        cursor = at;
+        std::string out;
+        drawLine(line, cursor, {40, columns}, TerminalScreen::capabilities(), drawing, out);
+        send(out);
+    }
+
+    void resize(int to) {
+        columns = to;
+        narrowest = std::min(narrowest, to);
+        screen.resize(to);
+        const TerminalCapabilities can = TerminalScreen::capabilities();
+        const ResizeGuesses guesses = guessesAfterResize(drawing, to);
+        const int answer = needsAnswer(guesses, can) ? screen.answerColumn() : -1;
+        std::string out;
+        if (resizeDrawing(drawing, guesses, to, answer, static_cast<int>(promptText.size()), can,
+                          reflow, out)) {
+            out += promptText + "\r\n";
+            promptColumns = narrowest = to;
+        }
+        drawLine(line, cursor, {40, to}, can, drawing, out);
+        send(out);
+    }
+
+    // The prompt line as the terminal shows it: laid out again at the width,
+    // or kept on the rows it was written on, cut at the narrowest since.
+    std::vector<std::string> prompt() const {
+        if (way == TerminalScreen::Resizing::wrapsAgain) {
+            return cutInto(promptText, columns);
+        }
+        std::vector<std::string> rows = cutInto(promptText, promptColumns);
+        for (std::string& row : rows) {
+            row.resize(std::min(row.size(), static_cast<std::size_t>(narrowest)));
+            row.erase(row.find_last_not_of(' ') + 1);
+        }
+        return rows;
+    }
+
+    TerminalScreen::Resizing way;
+    TerminalScreen screen;
+    int columns;
+    int promptColumns;
+    int narrowest;
+    std::wstring line;
+    std::size_t cursor = 0;
+    Drawing drawing;
+    Reflow reflow = Reflow::unknown;
+};
+
+TEST_F(ResizeRedrawTest, ShowsThePromptLineOnceAndTheLineUnderItAfterEveryChangeOfWidth) {
+    using Way = TerminalScreen::Resizing;
+    const std::wstring ones60(60, L'1');
+    const std::wstring ones120(120, L'1');
+    const std::wstring ones104(104, L'1');
+    using Drawn = std::vector<std::pair<std::wstring, std::size_t>>;
+    const struct {
+        const char* what;
+        Way way;
+        std::wstring line;
+        std::size_t cursor;
+        std::vector<int> widths;
+        // Drawn before the line, at the first width.
+        Drawn before{};
+    } cases[] = {
+        // The line's length a multiple of the narrower width, the cursor at
+        // its end: in the pending wrap after the last column there.
+        {"tmux, 60 characters", Way::wrapsAgain, ones60, 60, {40, 20, 40, 20, 40, 80, 20}},
+        {"tmux, 120 characters", Way::wrapsAgain, ones120, 120, {80, 40, 80, 40, 80}},
+        {"tmux, 80 characters", Way::wrapsAgain, std::wstring(80, L'1'), 80, {30, 40, 30, 40}},
+        {"tmux, the cursor inside", Way::wrapsAgain, ones104, 50, {80, 20, 80, 25, 80, 12, 80}},
+        // Whichever way the terminal went, the cursor at 20 columns is at a
+        // row's start: the answer at 30 tells.
+        {"tmux, a row's length", Way::wrapsAgain, std::wstring(40, L'1'), 40, {40, 30, 20, 80, 40}},
+        {"tmux, double-width characters",
+         Way::wrapsAgain,
+         L"1\x6f22\x6f22\x6f22\x6f22",
+         5,
+         {9, 4, 9, 2, 9}},
+        // A line that fills its row, drawn with the cursor elsewhere (no
+        // row added below it), then with the cursor at its end.
+        {"tmux, one full row, the cursor back at its end",
+         Way::wrapsAgain,
+         std::wstring(40, L'1'),
+         40,
+         {40, 80, 30, 40},
+         Drawn{{std::wstring(40, L'1'), 5}}},
+        // A line cut back to where a row ends.
+        {"tmux, a line cut back to a row's end",
+         Way::wrapsAgain,
+         std::wstring(40, L'1'),
+         40,
+         {40, 30, 20, 40},
+         Drawn{{std::wstring(41, L'1'), 41}}},
+        {"tmux, two columns, a line cut back to a row's end",
+         Way::wrapsAgain,
+         L"12",
+         2,
+         {2, 3, 2},
+         Drawn{{L"123", 3}}},
+        {"xterm, 60 characters", Way::keepsRows, ones60, 60, {40, 20, 40, 20}},
+        {"xterm, 120 characters", Way::keepsRows, ones120, 120, {80, 40, 80}},
+        {"xterm, the cursor inside", Way::keepsRows, ones104, 50, {80, 20, 80, 25, 80}},
+        {"xterm, a row's length", Way::keepsRows, std::wstring(45, L'1'), 45, {60, 45, 60}},
+    };
+    for (const auto& [what, way, line, cursor, widths, before] : cases) {
+        SCOPED_TRACE(what);
+        Resized resized(way, widths.front());
+        for (const auto& [earlier, at] : before) {
+            resized.draw(earlier, at);
+        }
+        resized.draw(line, cursor);
+        for (std::size_t step = 1; step < widths.size(); ++step) {
+            const int columns = widths[step];
+            SCOPED_TRACE(columns);
+            resized.resize(columns);
+            std::vector<std::string> rows = resized.prompt();
+            const int promptRows = static_cast<int>(rows.size());
+            for (const std::string& row : rowsLaidOut(line, columns)) {
+                rows.push_back(row);
+            }
+            LineLayout layout;
+            layOut(line, columns, layout);
+            const Place place = placeOf(layout, cursor);
+            ASSERT_EQ(resized.screen.rows(0), rows);
+            ASSERT_EQ(resized.screen.cursor(promptRows), place);
+        }
+    }
+}
+
+TEST_F(ResizeRedrawTest, DrawsTheLineAgainOnItsRowWhereTheTerminalCannotGoUp) {
+    // The line on one row, never into the last column: where that row is as
+    // wide as the screen is now or wider, the line goes on the next row.
+    const TerminalCapabilities dumb;
+    for (const auto& [columns, shown] : {std::pair<int, std::string>{20, "\r"}, {8, "\r\r\n"}}) {
+        SCOPED_TRACE(columns);
+        Drawing drawing;
+        std::string out;
+        drawLine(L"123456789012", 12, {24, 10}, dumb, drawing, out);
+        const ResizeGuesses guesses = guessesAfterResize(drawing, columns);
+        EXPECT_FALSE(needsAnswer(guesses, dumb));
+        out.clear();
+        Reflow reflow = Reflow::unknown;
+        EXPECT_FALSE(resizeDrawing(drawing, guesses, columns, -1, 39, dumb, reflow, out));
+        EXPECT_EQ(out, shown);
+    }
 }
 
 } // namespace

@@ -1,23 +1,43 @@
 #ifndef INFIX_CALC_TESTS_TERMINAL_SCREEN_H
 #define INFIX_CALC_TESTS_TERMINAL_SCREEN_H
 
+#include <algorithm>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "terminal/lineDrawing.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
 
 // A terminal screen as the drawing tests need one, written from what
 // terminals do: rows of cells, a cursor, a row that ends with its last
 // column written holding the cursor there until the next character (xterm's
-// automatic margins), a double-width character that does not fit in the
-// last column going on to the next row, the screen scrolling up when a line
-// feed or a character goes past its last row, and the sequences of the
-// capabilities below. A line feed does not return the carriage. Anything
-// else it is sent is a failure of the test.
+// automatic margins, the pending wrap of `xenl`), a double-width character
+// that does not fit in the last column going on to the next row, the screen
+// scrolling up when a line feed or a character goes past its last row, and
+// the sequences of the capabilities below. A line feed does not return the
+// carriage. Anything else it is sent is a failure of the test.
+//
+// A change of width goes one of two ways. xterm keeps its rows, cut at the
+// new width, and moves a cursor past it into the last column. tmux lays out
+// again each line it was sent: rows that a character ran on from (written
+// in the pending wrap, or a double-width one that did not fit) are one line
+// with the next row, if that row has a cell; a cursor past the last cell of
+// its line goes after the line's last cell, into the pending wrap where that
+// cell fills its row, which it answers as the column one past the last.
+// Clearing to the end of the screen ends the cursor's row's line there;
+// from the screen's top-left corner tmux moves the whole screen into its
+// history first.
+//
+// A terminal with automatic margins but no pending wrap (`am` without
+// `xenl`, as `dumb`) moves the cursor to the next row as soon as the last
+// column is written.
 class TerminalScreen {
 public:
+    enum class Resizing { keepsRows, wrapsAgain };
+
     static TerminalCapabilities capabilities() {
         TerminalCapabilities can;
         can.up = "\x1b[A";
@@ -27,22 +47,25 @@ public:
         return can;
     }
 
-    TerminalScreen(int rows, int columns)
-        : rows_(rows), columns_(columns),
-          cells_(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns))) {}
+    TerminalScreen(int rows, int columns, Resizing resizing = Resizing::keepsRows,
+                   bool pendingWrap = true)
+        : rows_(rows), columns_(columns), resizing_(resizing), pendingWrap_(pendingWrap),
+          cells_(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns))),
+          ranOn_(static_cast<std::size_t>(rows)) {}
 
     // Writes `bytes`; false, with what was not understood, if any.
     bool write(std::string_view bytes, std::string& problem) {
         while (!bytes.empty()) {
             if (bytes.substr(0, 3) == "\x1b[A") {
-                row_ = std::max(row_ - 1, 0);
+                row_ = std::max(row_ - 1, top_);
                 pending_ = false;
                 bytes.remove_prefix(3);
             } else if (bytes.substr(0, 3) == "\x1b[J") {
                 clearToEnd();
                 bytes.remove_prefix(3);
             } else if (bytes.substr(0, 3) == "\x1b[H") {
-                row_ = column_ = 0;
+                row_ = top_;
+                column_ = 0;
                 pending_ = false;
                 bytes.remove_prefix(3);
             } else if (bytes.front() == '\r') {
@@ -70,17 +93,17 @@ public:
         return true;
     }
 
-    // The rows from `first` on, a double-width character followed by '~'
-    // for its second cell, without trailing blanks.
+    // The rows from `first` on, counted from the first that went off the
+    // top of the screen into the history: a double-width character followed
+    // by '~' for its second cell, without trailing blanks.
     std::vector<std::string> rows(int first) const {
         std::vector<std::string> shown;
         for (auto row = static_cast<std::size_t>(first); row < cells_.size(); ++row) {
             std::string text;
             std::size_t used = 0;
-            for (std::size_t column = 0; column < cells_[row].size(); ++column) {
-                const std::string& cell = cells_[row][column];
+            for (const std::string& cell : cells_[row]) {
                 text += cell.empty() ? " " : cell == secondHalf ? "~" : cell;
-                if (!cells_[row][column].empty() && cells_[row][column] != " ") {
+                if (!cell.empty() && cell != " ") {
                     used = text.size();
                 }
             }
@@ -92,12 +115,32 @@ public:
         return shown;
     }
 
+    // The cursor, its row counted as for rows().
     Place cursor(int first) const {
         return {row_ - first, column_};
     }
 
+    // The column of the cursor position report, from 0.
+    int answerColumn() const {
+        return pending_ && resizing_ == Resizing::wrapsAgain ? columns_ : column_;
+    }
+
+    void resize(int columns) {
+        if (resizing_ == Resizing::keepsRows) {
+            for (Row& row : cells_) {
+                cut(row, columns);
+            }
+            column_ = std::min(column_, columns - 1);
+            pending_ = false;
+            columns_ = columns;
+            return;
+        }
+        rewrap(columns);
+    }
+
+    // How many rows went off the top of the screen.
     int scrolled() const {
-        return scrolled_;
+        return top_;
     }
 
 private:
@@ -107,13 +150,124 @@ private:
     static constexpr const char* secondHalf = "\x7f~";
 
     void lineFeed() {
-        if (row_ + 1 < rows_) {
-            ++row_;
+        ++row_;
+        if (row_ < top_ + rows_) {
             return;
         }
-        cells_.erase(cells_.begin());
+        ++top_;
         cells_.emplace_back(static_cast<std::size_t>(columns_));
-        ++scrolled_;
+        ranOn_.push_back(false);
+    }
+
+    // The cells of a row past `columns` go, a double-width character cut by
+    // the edge with them.
+    static void cut(Row& row, int columns) {
+        auto end = static_cast<std::size_t>(columns);
+        if (end < row.size() && row[end] == secondHalf) {
+            row[end - 1].clear();
+        }
+        row.resize(end);
+    }
+
+    static bool hasCell(const Row& row) {
+        return std::any_of(row.begin(), row.end(),
+                           [](const std::string& cell) { return !cell.empty(); });
+    }
+
+    // One character of a line that is laid out again, and its width.
+    struct Character {
+        std::string text;
+        int width;
+    };
+
+    // The characters of the line that begins on row `first`, up to its last
+    // cell, and the row after it; where the cursor is among them, if it is
+    // in that line (their count for past the last).
+    std::size_t lineFrom(std::size_t first, std::vector<Character>& line, int& cursor) const {
+        std::size_t row = first;
+        do {
+            const Row& cells = cells_[row];
+            std::size_t used = cells.size();
+            while (used > 0 && cells[used - 1].empty()) {
+                --used;
+            }
+            const bool here = static_cast<int>(row) == row_;
+            for (std::size_t column = 0; column < used; ++column) {
+                if (here && static_cast<int>(column) == column_ && !pending_) {
+                    cursor = static_cast<int>(line.size());
+                }
+                if (cells[column] != secondHalf) {
+                    const bool wide = column + 1 < used && cells[column + 1] == secondHalf;
+                    line.push_back({cells[column].empty() ? " " : cells[column], wide ? 2 : 1});
+                }
+            }
+            if (here && cursor < 0) {
+                cursor = static_cast<int>(line.size());
+            }
+            ++row;
+        } while (row < cells_.size() && ranOn_[row - 1] && hasCell(cells_[row]));
+        return row;
+    }
+
+    // tmux keeps the cursor on its row of the screen: what comes above it
+    // goes off the top into the history, or comes back from there.
+    void rewrap(int columns) {
+        std::vector<Row> rows;
+        std::vector<bool> ranOn;
+        int cursorRow = 0;
+        int cursorColumn = 0;
+        bool pending = false;
+        std::size_t last = cells_.size() - 1;
+        while (static_cast<int>(last) > row_ && !hasCell(cells_[last])) {
+            --last;
+        }
+        const auto newRow = [&] {
+            rows.emplace_back(static_cast<std::size_t>(columns));
+            ranOn.push_back(false);
+        };
+        for (std::size_t first = 0; first <= last;) {
+            std::vector<Character> line;
+            int cursor = -1;
+            const std::size_t next = lineFrom(first, line, cursor);
+            newRow();
+            int column = 0;
+            for (std::size_t at = 0; at <= line.size(); ++at) {
+                const bool end = at == line.size();
+                if (!end && column > 0 && column + line[at].width > columns) {
+                    ranOn.back() = true;
+                    newRow();
+                    column = 0;
+                }
+                if (static_cast<int>(at) == cursor) {
+                    // After a last character that filled its row: its
+                    // pending wrap.
+                    pending = end && column >= columns;
+                    cursorRow = static_cast<int>(rows.size()) - 1;
+                    cursorColumn = pending ? columns - 1 : column;
+                }
+                if (end) {
+                    break;
+                }
+                const auto place = static_cast<std::size_t>(column);
+                rows.back()[place] = line[at].text;
+                if (line[at].width == 2 && column + 1 < columns) {
+                    rows.back()[place + 1] = secondHalf;
+                }
+                column += line[at].width;
+            }
+            first = next;
+        }
+        const int onScreen = row_ - top_;
+        top_ = std::max(cursorRow - onScreen, 0);
+        const auto height = static_cast<std::size_t>(top_ + rows_);
+        rows.resize(height, Row(static_cast<std::size_t>(columns)));
+        ranOn.resize(height);
+        cells_ = std::move(rows);
+        ranOn_ = std::move(ranOn);
+        columns_ = columns;
+        row_ = cursorRow;
+        column_ = cursorColumn;
+        pending_ = pending;
     }
 
     void put(std::string_view text, int width) {
@@ -128,6 +282,7 @@ private:
             return;
         }
         if (pending_ || column_ + width > columns_) {
+            ranOn_[static_cast<std::size_t>(row_)] = true;
             column_ = 0;
             lineFeed();
         }
@@ -138,33 +293,87 @@ private:
             row[static_cast<std::size_t>(column_) + 1] = secondHalf;
         }
         column_ += width;
-        if (column_ >= columns_) {
+        if (column_ >= columns_ && pendingWrap_) {
             column_ = columns_ - 1;
             pending_ = true;
+        } else if (column_ >= columns_) {
+            ranOn_[static_cast<std::size_t>(row_)] = true;
+            column_ = 0;
+            lineFeed();
         }
     }
 
     void clearToEnd() {
+        if (resizing_ == Resizing::wrapsAgain && row_ == top_ && column_ == 0 && !pending_) {
+            cells_.resize(cells_.size() + static_cast<std::size_t>(rows_),
+                          Row(static_cast<std::size_t>(columns_)));
+            ranOn_.resize(cells_.size());
+            top_ += rows_;
+            row_ += rows_;
+        }
         auto row = static_cast<std::size_t>(row_);
-        for (auto column = static_cast<std::size_t>(column_); column < cells_[row].size();
-             ++column) {
+        // tmux holds the cursor in the pending wrap one past the last column.
+        const bool past = pending_ && resizing_ == Resizing::wrapsAgain;
+        for (auto column = static_cast<std::size_t>(column_ + (past ? 1 : 0));
+             column < cells_[row].size(); ++column) {
             cells_[row][column].clear();
         }
-        for (++row; row < cells_.size(); ++row) {
-            for (std::string& cell : cells_[row]) {
-                cell.clear();
+        for (; row < cells_.size(); ++row) {
+            ranOn_[row] = false;
+            if (row > static_cast<std::size_t>(row_)) {
+                for (std::string& cell : cells_[row]) {
+                    cell.clear();
+                }
             }
         }
     }
 
     int rows_;
     int columns_;
+    Resizing resizing_;
+    bool pendingWrap_;
+    // The rows that went off the top, then those of the screen.
     std::vector<Row> cells_;
+    // Whether a character ran on from each row into the next.
+    std::vector<bool> ranOn_;
+    // The first row of the screen.
+    int top_ = 0;
     int row_ = 0;
     int column_ = 0;
     // The last column was written: the next character goes on the next row.
     bool pending_ = false;
-    int scrolled_ = 0;
 };
+
+// The rows that `line` must show on a screen `columns` wide: its layout,
+// as the terminal shows cells.
+inline std::vector<std::string> rowsLaidOut(const std::wstring& line, int columns) {
+    LineLayout layout;
+    layOut(line, columns, layout);
+    std::map<int, std::map<int, std::string>> cells;
+    for (const Cell& cell : layout.cells) {
+        cells[cell.place.row][cell.place.column] = std::string(bytesOf(layout, cell));
+        if (cell.width == 2) {
+            cells[cell.place.row][cell.place.column + 1] = "~";
+        }
+    }
+    std::vector<std::string> rows;
+    for (const auto& [row, columnsOfRow] : cells) {
+        rows.resize(static_cast<std::size_t>(row) + 1);
+        for (const auto& [column, text] : columnsOfRow) {
+            std::string& shown = rows[static_cast<std::size_t>(row)];
+            while (static_cast<int>(shown.size()) < column) {
+                shown += ' ';
+            }
+            shown += text;
+        }
+    }
+    for (std::string& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    while (!rows.empty() && rows.back().empty()) {
+        rows.pop_back();
+    }
+    return rows;
+}
 
 #endif

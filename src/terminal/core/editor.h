@@ -2,9 +2,16 @@
 #define INFIX_CALC_TERMINAL_CORE_EDITOR_H
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "terminal/core/editLine.h"
+#include "terminal/core/history.h"
+#include "terminal/core/keyCommands.h"
+#include "terminal/core/killRing.h"
+#include "terminal/core/prefixSearch.h"
+#include "terminal/core/search.h"
 #include "terminal/keys/key.h"
 
 // The editing core: the line being edited, and everything the keys act on
@@ -12,10 +19,30 @@
 // Each key is a function of this state and the key, as GNU readline's
 // emacs mode has it with no inputrc. The session feeds it keys and draws
 // what it shows.
-//
-// THE MEMBERS BELOW ARE TO BE FILLED IN BY THE CORE: the session uses only
-// the functions of this header.
-struct Editor;
+// The session holds one by value and uses only the functions of this header.
+struct Editor {
+    EditLine line;
+    KillRing killRing;
+    History history;
+    IncrementalSearch search;
+    PrefixSearch prefixSearch;
+    // The command the last key ran (readline's rl_last_func): yank-pop follows
+    // a yank, a prefix search goes on after one.
+    Command lastCommand = Command::none;
+    // How many kills the keys just before made (readline's
+    // _rl_last_command_was_kill): a kill after a kill joins its slot of the
+    // kill ring.
+    unsigned killCount = 0;
+    // The key before was Ctrl-X, or Ctrl-V (the next key's character goes in
+    // as it is), or Ctrl-] or Alt-Ctrl-] (the next character is looked for).
+    Command pending = Command::none;
+    // The search string of the last search, for Ctrl-R Ctrl-R.
+    std::optional<std::wstring> lastSearchString;
+    // Ctrl-O: the history line to recall in the next line, counted from the
+    // first line the history ever held.
+    std::optional<std::size_t> recallNext;
+    std::wstring accepted;
+};
 
 // The most characters the line being edited holds; what a key would put
 // beyond it is not put there.

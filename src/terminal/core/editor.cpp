@@ -1,0 +1,155 @@
+#include "terminal/core/editor.h"
+
+#include "terminal/core/motions.h"
+#include "terminal/core/runCommand.h"
+#include "terminal/core/textChanges.h"
+
+namespace {
+
+constexpr wchar_t escape = 0x1b;
+
+// A key of more than one byte: to readline's callback interface (python3's
+// readline) the Escape or Ctrl-X that begins it is a key of its own, which
+// ends a run of kills before the key's command runs.
+bool beginsWithPrefix(const Key& key) {
+    return key.alt || key.name != KeyName::character;
+}
+
+Outcome outcomeOf(Step step) {
+    switch (step) {
+    case Step::done:
+        return Outcome::edited;
+    case Step::accept:
+        return Outcome::accepted;
+    case Step::endOfInput:
+        return Outcome::endOfInput;
+    case Step::clearScreen:
+        return Outcome::clearScreen;
+    case Step::ding:
+    case Step::abort:
+        return Outcome::bell;
+    }
+    return Outcome::edited;
+}
+
+Outcome applyCommandKey(Editor& editor, const Key& key);
+
+// The key after Ctrl-V: its character goes in as it is, but never a line
+// end (the line holds no CR or LF) nor NUL; an Alt key is its Escape, which
+// goes in, and then the key without Alt. The key after Ctrl-] or Alt-Ctrl-]:
+// the character looked for.
+Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
+    const Key key = withControlCharacter(typed);
+    if (key.name != KeyName::character) {
+        return Outcome::edited;
+    }
+    if (awaited != Command::quotedInsert) {
+        return outcomeOf(searchCharacter(editor.line, key.character,
+                                         awaited == Command::backwardCharacterSearch));
+    }
+    if (key.alt) {
+        insertCharacter(editor.line, escape);
+        Key rest = key;
+        rest.alt = false;
+        return applyCommandKey(editor, rest);
+    }
+    if (key.character == L'\r' || key.character == L'\n' || key.character == 0) {
+        return Outcome::edited;
+    }
+    return outcomeOf(insertCharacter(editor.line, key.character));
+}
+
+Outcome applyCommandKey(Editor& editor, const Key& key) {
+    const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
+    editor.pending = Command::none;
+    const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
+    if (beginsWithPrefix(key)) {
+        editor.killCount = 0;
+    }
+    const unsigned killsBefore = editor.killCount;
+    const Step step = runCommand(editor, command, key);
+    if (step == Step::abort) {
+        editor.lastCommand = Command::none;
+        return Outcome::bell;
+    }
+    if (command != Command::prefixCtrlX) {
+        editor.lastCommand = command;
+    }
+    // A key that killed nothing ends a run of kills; a key begun by a prefix
+    // begins with none.
+    if (editor.killCount == killsBefore) {
+        editor.killCount = 0;
+    }
+    return outcomeOf(step);
+}
+
+bool isSignalKey(const Key& key) {
+    return commandFor(key) == Command::ignored;
+}
+
+} // namespace
+
+void beginLine(Editor& editor) {
+    editor.line = EditLine{};
+    startWalk(editor.history);
+    editor.search = IncrementalSearch{};
+    editor.pending = Command::none;
+    editor.lastCommand = Command::none;
+    editor.killCount = 0;
+    if (editor.recallNext) {
+        const auto wanted = static_cast<std::ptrdiff_t>(*editor.recallNext) -
+                            static_cast<std::ptrdiff_t>(editor.history.dropped);
+        const auto count = static_cast<std::ptrdiff_t>(editor.history.lines.size()) - wanted;
+        if (count > 0) {
+            walkBack(editor.history, editor.line, static_cast<std::size_t>(count));
+        }
+        editor.recallNext.reset();
+    }
+}
+
+Outcome applyKey(Editor& editor, const Key& key) {
+    if (isSignalKey(key)) {
+        return Outcome::edited;
+    }
+    if (editor.search.active) {
+        switch (searchKey(editor, key)) {
+        case SearchTake::taken:
+            return Outcome::edited;
+        case SearchTake::bell:
+            return Outcome::bell;
+        case SearchTake::ended:
+            break;
+        case SearchTake::endedCtrlX:
+            applyCommandKey(editor, Key{KeyName::character, L'\x18', false, false, false});
+            break;
+        }
+    }
+    if (editor.pending == Command::quotedInsert || editor.pending == Command::characterSearch ||
+        editor.pending == Command::backwardCharacterSearch) {
+        const Command awaited = editor.pending;
+        editor.pending = Command::none;
+        return applyAwaitedKey(editor, awaited, key);
+    }
+    return applyCommandKey(editor, key);
+}
+
+void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor) {
+    if (editor.search.active) {
+        searchRow(editor.search, text, cursor);
+        return;
+    }
+    text = editor.line.text;
+    cursor = editor.line.cursor;
+}
+
+bool isSearching(const Editor& editor) {
+    return editor.search.active;
+}
+
+std::wstring_view acceptedLine(const Editor& editor) {
+    return editor.accepted;
+}
+
+void remember(Editor& editor, std::wstring_view line) {
+    rememberLine(editor.history, line);
+}

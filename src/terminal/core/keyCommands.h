@@ -1,0 +1,72 @@
+#ifndef INFIX_CALC_TERMINAL_CORE_KEY_COMMANDS_H
+#define INFIX_CALC_TERMINAL_CORE_KEY_COMMANDS_H
+
+#include "terminal/keys/key.h"
+
+// Which command each key runs: GNU readline's emacs keymaps with no inputrc
+// (emacs_keymap.c, and the arrow, Home, End and Delete keys readline binds),
+// by key name and modifiers. Where readline runs something the calculator has
+// no use for (completion, vi mode, keyboard macros, shell words), the key does
+// nothing; the table is in the key table of the manual.
+enum class Command : unsigned char {
+    none,    // no command yet (readline's rl_last_func of NULL)
+    ignored, // a key the session takes as a signal: no effect at all
+    unbound, // readline binds nothing: it rings the bell and aborts
+    nothing, // readline's command has no use here: it does nothing
+    prefixCtrlX,
+    selfInsert,
+    quotedInsert,
+    acceptLine,
+    operateAndGetNext,
+    forwardChar,
+    backwardChar,
+    forwardWord,
+    backwardWord,
+    beginningOfLine,
+    endOfLine,
+    characterSearch,
+    backwardCharacterSearch,
+    setMark,
+    exchangePointAndMark,
+    deleteCharOrEnd, // Ctrl-D
+    deleteChar,      // the Delete key
+    backwardDeleteChar,
+    deleteHorizontalSpace,
+    killLine,
+    backwardKillLine,
+    unixLineDiscard,
+    unixWordRubout,
+    killWord,
+    backwardKillWord,
+    yank,
+    yankPop,
+    transposeChars,
+    transposeWords,
+    upcaseWord,
+    downcaseWord,
+    capitalizeWord,
+    undo,
+    revertLine,
+    previousHistory,
+    nextHistory,
+    beginningOfHistory,
+    endOfHistory,
+    reverseSearch,
+    forwardSearch,
+    historySearchBackward,
+    historySearchForward,
+    clearScreen,
+    abort,
+};
+
+// The command of a key typed on its own.
+Command commandFor(const Key& key);
+
+// The command of a key typed after Ctrl-X.
+Command ctrlXCommandFor(const Key& key);
+
+// Ctrl-A as U+0001 whether the terminal sent it so or as A with the Ctrl
+// modifier; a key with no character of its own stays as it is.
+Key withControlCharacter(const Key& key);
+
+#endif

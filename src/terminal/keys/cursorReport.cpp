@@ -1,0 +1,62 @@
+#include "terminal/keys/cursorReport.h"
+
+#include <algorithm>
+
+#include "base/characterClass.h"
+#include "terminal/keys/escapeSequence.h"
+#include "terminal/keys/keyDecoder.h"
+
+Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
+    // Each '0' stands for one digit or more.
+    constexpr std::string_view shape = "\x1b[0;0R";
+    std::size_t at = 0;
+    for (const char expected : shape) {
+        if (expected != '0') {
+            if (at == bytes.size()) {
+                return Report::partial;
+            }
+            if (bytes[at] != expected) {
+                return Report::none;
+            }
+            ++at;
+            continue;
+        }
+        const std::size_t first = at;
+        int value = 0;
+        for (; at < bytes.size() && isDigit(static_cast<unsigned char>(bytes[at])); ++at) {
+            value = std::min(value * 10 + (bytes[at] - '0'), 100000);
+        }
+        if (at == bytes.size()) {
+            return Report::partial;
+        }
+        if (at == first) {
+            return Report::none;
+        }
+        // The second number is the column's, from 1; 0 is ECMA-48's
+        // default, 1.
+        column = std::max(value, 1) - 1;
+    }
+    length = at;
+    return Report::whole;
+}
+
+int takeCursorColumn(TypeAhead& ahead) {
+    const std::string_view bytes(ahead.bytes.data(), ahead.end);
+    for (std::size_t at = bytes.find(escape, std::max(ahead.reportsFrom, ahead.start));
+         at != std::string_view::npos; at = bytes.find(escape, at + 1)) {
+        std::size_t length = 0;
+        int column = 0;
+        const Report report = cursorReport(bytes.substr(at), length, column);
+        if (report == Report::partial) {
+            // Looked at again when more comes.
+            ahead.reportsFrom = at;
+            return -1;
+        }
+        if (report == Report::whole) {
+            takeOut(ahead, at, length);
+            return column;
+        }
+    }
+    ahead.reportsFrom = ahead.end;
+    return -1;
+}

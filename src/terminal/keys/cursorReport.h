@@ -1,0 +1,13 @@
+#ifndef INFIX_CALC_TERMINAL_KEYS_CURSOR_REPORT_H
+#define INFIX_CALC_TERMINAL_KEYS_CURSOR_REPORT_H
+
+#include <cstddef>
+#include <string_view>
+
+// Whether `bytes` begin with the terminal's cursor position report (CPR:
+// ESC [ row ; column R), the answer to ESC [ 6 n, or with what may still
+// become one; the length of a whole one, and its column from 0.
+enum class Report { none, partial, whole };
+Report cursorReport(std::string_view bytes, std::size_t& length, int& column);
+
+#endif

@@ -1,0 +1,64 @@
+#ifndef INFIX_CALC_TERMINAL_SCREEN_LINE_DRAWING_H
+#define INFIX_CALC_TERMINAL_SCREEN_LINE_DRAWING_H
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/terminalCapabilities.h"
+
+// The size of the terminal's screen, in cells.
+struct ScreenSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+// What the terminal shows of the line being edited, as the editor drew it,
+// its first row the row after the prompt line's.
+struct Drawing {
+    // The line as shown on rows, at shown.columns; on one row, the cells
+    // written in that row.
+    LineLayout shown;
+    // Where the terminal's cursor is. After a change of width its column
+    // may be shown.columns: at the end of that row, in the pending wrap
+    // after its last column (tmux), in the last column (xterm) or past it
+    // (pyte), which the next move starts from the row's start to be sure.
+    Place cursor;
+    // The terminal has a blank at the line's end, which the editor wrote to
+    // take the cursor from the pending wrap after the last column to the
+    // start of the next row, and which a terminal that lays out its lines
+    // again (tmux) takes for a cell of the line. Where the line ends where
+    // a row ends (endsWhereARowEnds) and there is no blank, that row ran
+    // into its pending wrap and was left by a carriage return, or the
+    // terminal laid the line out again to end there: such a terminal does
+    // not run the line on, and takes the next row for a line of its own.
+    bool blankAtEnd = false;
+    // Shown on one row, scrolled sideways; then the first column shown of
+    // the line laid out on a single row.
+    bool sideways = false;
+    int offset = 0;
+};
+
+// Appends to `out` what takes the terminal from showing `drawing` to
+// showing `line` with the cursor before its character `cursor`, and makes
+// `drawing` say so. Only what changed is written again.
+void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
+              const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// Appends to `out` what clears the screen from the cursor, in `column` of a
+// row `columns` wide, to its end.
+void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out);
+
+// Whether the terminal can show a line on more than one row: it can move
+// the cursor up and clear what follows it.
+bool drawsRows(const TerminalCapabilities& can);
+
+// Appends to `out` what puts the cursor after the end of the line drawn.
+void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// Appends to `out` what leaves the line drawn as it is and puts the cursor
+// at the start of the row after it; the line drawn is then a new, empty one.
+void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+#endif

@@ -1,0 +1,175 @@
+#include "terminal/screen/lineLayout.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cwchar>
+#include <cwctype>
+#include <type_traits>
+
+namespace {
+
+// Puts the cells of one line in order, row after row.
+struct Writer {
+    LineLayout& layout;
+    Place at;
+    // The last cell filled its row, so that `at` is the start of the next.
+    bool wrapped = false;
+    // The character being laid out has no cell of its own yet.
+    bool firstToCome = false;
+
+    void startCharacter() {
+        layout.places.push_back(at);
+        firstToCome = true;
+    }
+
+    void markFirst() {
+        if (firstToCome) {
+            layout.places.back() = at;
+            firstToCome = false;
+        }
+    }
+
+    void put(std::string_view bytes, int width) {
+        if (at.column > 0 && at.column + width > layout.columns) {
+            // A double-width character that does not fit: a space fills
+            // the row, as terminals do it, and the character goes on.
+            const bool first = firstToCome;
+            firstToCome = false;
+            put(" ", 1);
+            firstToCome = first;
+        }
+        markFirst();
+        layout.cells.push_back({at, width, layout.bytes.size(), bytes.size()});
+        layout.bytes.append(bytes);
+        at.column += width;
+        wrapped = at.column >= layout.columns;
+        if (wrapped) {
+            ++at.row;
+            at.column = 0;
+        }
+    }
+
+    // A mark that combines with the character before it.
+    void combine(std::string_view bytes) {
+        if (layout.cells.empty()) {
+            put(bytes, 0);
+            return;
+        }
+        layout.cells.back().size += bytes.size();
+        layout.bytes.append(bytes);
+    }
+
+    void newline() {
+        if (at.column > 0 || !wrapped) {
+            ++at.row;
+            at.column = 0;
+        }
+        wrapped = false;
+    }
+};
+
+constexpr std::string_view hexDigits = "0123456789ABCDEF";
+
+// \U+ and the code in as many hexadecimal digits as it takes, four at
+// least: each character a cell.
+void putCode(Writer& writer, wchar_t character) {
+    writer.put("\\", 1);
+    writer.put("U", 1);
+    writer.put("+", 1);
+    // A character's code point, which no byte ever is: the check for bytes
+    // taken as signed characters does not apply.
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c)
+    const auto code = static_cast<std::make_unsigned_t<wchar_t>>(character);
+    int shift = 12;
+    while (shift < 28 && (code >> (shift + 4)) != 0) {
+        shift += 4;
+    }
+    for (; shift >= 0; shift -= 4) {
+        writer.put(hexDigits.substr((code >> shift) & 0xF, 1), 1);
+    }
+}
+
+void putCharacter(Writer& writer, wchar_t character) {
+    if (character == L'\t') {
+        do {
+            writer.put(" ", 1);
+        } while (writer.at.column % 8 != 0);
+        return;
+    }
+    if (character == L'\n') {
+        writer.newline();
+        return;
+    }
+    if (character < 0x20 || character == 0x7F) {
+        const char letter = character == 0x7F ? '?' : static_cast<char>(character + 0x40);
+        writer.put("^", 1);
+        writer.put(std::string_view(&letter, 1), 1);
+        return;
+    }
+    if (character < 0x7F) {
+        // Printable ASCII: one cell, and the same byte in every encoding of
+        // a locale.
+        const char byte = static_cast<char>(character);
+        writer.put(std::string_view(&byte, 1), 1);
+        return;
+    }
+    // A surrogate, such as one that stands for a byte that is no character,
+    // is no printable character; nor is one that the encoding cannot write.
+    const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
+    std::array<char, MB_LEN_MAX> bytes{};
+    std::mbstate_t shift{};
+    const std::size_t written = width < 0 ? 0 : std::wcrtomb(bytes.data(), character, &shift);
+    const std::size_t size = written == static_cast<std::size_t>(-1) ? 0 : written;
+    if (size == 0) {
+        putCode(writer, character);
+    } else if (width == 0) {
+        writer.combine(std::string_view(bytes.data(), size));
+    } else {
+        writer.put(std::string_view(bytes.data(), size), width);
+    }
+}
+
+} // namespace
+
+bool operator==(const Place& a, const Place& b) {
+    return a.row == b.row && a.column == b.column;
+}
+
+bool operator!=(const Place& a, const Place& b) {
+    return !(a == b);
+}
+
+void layOut(std::wstring_view line, int columns, LineLayout& layout) {
+    layout.columns = columns;
+    layout.bytes.clear();
+    layout.cells.clear();
+    layout.places.clear();
+    layout.bytes.reserve(line.size());
+    layout.cells.reserve(line.size());
+    layout.places.reserve(line.size() + 1);
+    Writer writer{layout, {}};
+    for (const wchar_t character : line) {
+        writer.startCharacter();
+        putCharacter(writer, character);
+    }
+    layout.end = writer.at;
+    layout.places.push_back(layout.end);
+}
+
+Place placeOf(const LineLayout& layout, std::size_t index) {
+    return layout.places[index];
+}
+
+bool endsWhereARowEnds(const LineLayout& layout) {
+    if (layout.cells.empty()) {
+        return false;
+    }
+    const Cell& last = layout.cells.back();
+    return layout.end.column == 0 && layout.end.row == last.place.row + 1 &&
+           last.place.column + last.width >= layout.columns;
+}
+
+std::string_view bytesOf(const LineLayout& layout, const Cell& cell) {
+    return std::string_view(layout.bytes).substr(cell.offset, cell.size);
+}

@@ -1,0 +1,77 @@
+#ifndef INFIX_CALC_TERMINAL_SCREEN_RESIZE_REDRAW_H
+#define INFIX_CALC_TERMINAL_SCREEN_RESIZE_REDRAW_H
+
+#include <string>
+
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/lineLayout.h"
+#include "terminal/screen/terminalCapabilities.h"
+
+// When a terminal's width changes, it either keeps its rows as they were,
+// cut at the new width or with blank room at their ends (xterm, the Linux
+// console, pyte), or lays out each line it was sent again at the new width
+// (tmux, VTE, kitty). Which one decides where the line being edited now
+// begins, above the cursor.
+enum class Reflow { unknown, keepsRows, wrapsAgain };
+
+// Where the cursor is on the rows of the line after a change of width to
+// `columns`, by each way. A column of `columns` is the end of that row: in
+// the pending wrap after its last column, where a terminal that lays the
+// line out again holds a cursor that was after the line's last character
+// when that character now fills its row (tmux answers the column one past
+// the row's end). Where the terminal keeps its rows the cursor stays where
+// it was, or in the last column if that is past it (xterm).
+struct ResizeGuesses {
+    Place keptRows;
+    Place wrappedAgain;
+};
+
+ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns);
+
+// Whether the terminal must be asked where its cursor is: it shows the
+// line on rows (drawsRows), and the two ways put the line's first row in
+// different places.
+bool needsAnswer(const ResizeGuesses& guesses, const TerminalCapabilities& can);
+
+// Which way the terminal went, from its answer to where its cursor is (its
+// column from 0, one past the last for the pending wrap, or -1 for none):
+// the one that the answer fits alone; `known` where it fits both or none
+// came; unknown where it fits neither, so that a way that an answer
+// contradicts is dropped.
+Reflow reflowFrom(const ResizeGuesses& guesses, int columns, int answer, Reflow known);
+
+// What the terminal shows of a line drawn on rows after its width changed
+// to `columns` in its known way, and where its cursor is, so that drawing
+// the line again writes only what the terminal does not show already
+// (often nothing, where it wrapped the line again). Cells may be left over
+// after the end of what it says: the first change clears them.
+Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow);
+
+// How to draw the line again after a change of width: go up `rowsUp` rows
+// from the cursor, clear to the end of the screen, write the prompt line if
+// `withPrompt`, then the line.
+struct Restart {
+    int rowsUp = 0;
+    bool withPrompt = false;
+};
+
+// With the way unknown, the line is drawn again from above where either way
+// puts the prompt line (its `promptWidth` cells wrapped again at the new
+// width, or its one row kept), so that nothing of it is left over.
+Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int columns,
+                           int promptWidth);
+
+// Takes `drawing` through a change of the terminal's width to `columns`,
+// once the terminal was asked where its cursor is where needsAnswer says so
+// (`answer`, as for reflowFrom; -1 where it was not asked). `reflow` becomes
+// the way that answer tells, afresh at every change of width. Appends to
+// `out` what goes before the line is drawn again with drawLine: nothing
+// where what the terminal shows is known, else the way up and the clearing
+// of what follows; `drawing` then says what the terminal shows. True where
+// the prompt line (`promptWidth` cells) is to be written again, with a new
+// row after it, before the line.
+bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, int answer,
+                   int promptWidth, const TerminalCapabilities& can, Reflow& reflow,
+                   std::string& out);
+
+#endif

@@ -1,0 +1,276 @@
+#include "terminal/session/signalPipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+
+namespace {
+
+constexpr std::size_t signalCount =
+    SignalPipe::numbers.size() + SignalPipe::endingAtOnce.size() + SignalPipe::faults.size();
+
+// What the handlers reach: a signal handler can reach nothing but what
+// lives for the whole program. The terminal and its modes are written only
+// with the signals blocked, and the handlers found before any is taken.
+struct Shared {
+    volatile sig_atomic_t wakeUp = -1; // the pipe's end to write to
+    volatile sig_atomic_t waiting = 0; // the editor waits for keys
+    std::array<volatile sig_atomic_t, SignalPipe::numbers.size()> came{};
+    volatile sig_atomic_t input = -1;
+    volatile sig_atomic_t output = -1;
+    volatile sig_atomic_t rowsToLeave = 0;
+    termios modes{};
+    std::array<bool, signalCount> taken{};
+    std::array<struct sigaction, signalCount> found{};
+};
+
+Shared shared;
+
+int numberAt(std::size_t at) {
+    const std::size_t ending = SignalPipe::numbers.size();
+    const std::size_t fault = ending + SignalPipe::endingAtOnce.size();
+    if (at < ending) {
+        return SignalPipe::numbers[at];
+    }
+    return at < fault ? SignalPipe::endingAtOnce[at - ending] : SignalPipe::faults[at - fault];
+}
+
+// Where `number` is among all the signals taken, or signalCount.
+std::size_t placeOf(int number) {
+    std::size_t at = 0;
+    while (at < signalCount && numberAt(at) != number) {
+        ++at;
+    }
+    return at;
+}
+
+bool throughThePipe(std::size_t at) {
+    return at < SignalPipe::numbers.size();
+}
+
+bool endsTheProgram(int number) {
+    return number == SIGHUP || number == SIGTERM || number == SIGINT || number == SIGQUIT;
+}
+
+// The signals taken through the pipe and those that end the program at
+// once, blocked while a handler runs and while what it reaches is written.
+sigset_t handled() {
+    sigset_t all;
+    sigemptyset(&all);
+    for (const int number : SignalPipe::numbers) {
+        sigaddset(&all, number);
+    }
+    for (const int number : SignalPipe::endingAtOnce) {
+        sigaddset(&all, number);
+    }
+    return all;
+}
+
+// The terminal's modes as found, and the cursor on the row after the line
+// being edited: only what may be done in a handler (tcsetattr and write are
+// async-signal-safe), and only once.
+void putTerminalBack() {
+    if (shared.input >= 0) {
+        (void)tcsetattr(shared.input, TCSANOW, &shared.modes);
+    }
+    const int rows = shared.rowsToLeave;
+    shared.rowsToLeave = 0;
+    for (int row = 0; row < rows && shared.output >= 0; ++row) {
+        (void)write(shared.output, "\r\n", 2);
+    }
+}
+
+void raiseByDefault(int number, bool toGroup) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    struct sigaction taking {};
+    sigaction(number, &byDefault, &taking);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    // A signal to oneself cannot fail.
+    (void)(toGroup ? kill(0, number) : raise(number));
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(number, &taking, nullptr);
+}
+
+// Ends the program by `number` now.
+[[noreturn]] void endAtOnce(int number) {
+    putTerminalBack();
+    raiseByDefault(number, false);
+    // Should the signal not have ended it.
+    _exit(128 + number);
+}
+
+extern "C" void noteSignal(int number) {
+    const int saved = errno;
+    const std::size_t at = placeOf(number);
+    if (!throughThePipe(at) || (endsTheProgram(number) && shared.waiting == 0)) {
+        endAtOnce(number);
+    }
+    shared.came[at] = 1;
+    if (number == SIGCONT) {
+        shared.came[placeOf(SIGTSTP)] = 0;
+    }
+    // A full pipe is enough to wake the editor.
+    const char byte = 0;
+    (void)write(shared.wakeUp, &byte, 1);
+    errno = saved;
+}
+
+// Whether another process sent the signal (kill, sigqueue, tkill), rather
+// than the processor raising it for an instruction.
+bool isSent(const siginfo_t& info) {
+#ifdef SI_TKILL
+    if (info.si_code == SI_TKILL) {
+        return true;
+    }
+#endif
+    return info.si_code == SI_USER || info.si_code == SI_QUEUE;
+}
+
+// A memory, arithmetic or instruction fault happens again when the
+// instruction that caused it is run again; a trap (a breakpoint, a system
+// call refused) is past once its handler returns.
+bool happensAgain(int number, const siginfo_t& info) {
+    return !isSent(info) &&
+           (number == SIGSEGV || number == SIGBUS || number == SIGFPE || number == SIGILL);
+}
+
+extern "C" void takeFault(int number, siginfo_t* info, void* /*context*/) {
+    const int saved = errno;
+    putTerminalBack();
+    sigaction(number, &shared.found[placeOf(number)], nullptr);
+    if (!happensAgain(number, *info)) {
+        // Blocked while this handler runs: it comes to the handler found
+        // as soon as this one returns.
+        (void)raise(number);
+    }
+    errno = saved;
+}
+
+bool setFlags(int descriptor) {
+    const int status = fcntl(descriptor, F_GETFL);
+    return status >= 0 && fcntl(descriptor, F_SETFL, status | O_NONBLOCK) == 0 &&
+           fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+} // namespace
+
+SignalPipe::SignalPipe() {
+    std::array<int, 2> ends{};
+    if (pipe(ends.data()) != 0) {
+        return;
+    }
+    readEnd_ = ends[0];
+    writeEnd_ = ends[1];
+    if (!setFlags(readEnd_) || !setFlags(writeEnd_)) {
+        close(readEnd_);
+        close(writeEnd_);
+        readEnd_ = writeEnd_ = -1;
+        return;
+    }
+    shared.wakeUp = writeEnd_;
+    struct sigaction noting {};
+    noting.sa_handler = noteSignal;
+    // No SA_RESTART, as the editor's reads and waits, and the stream
+    // buffer's, go on by themselves after an interruption.
+    noting.sa_flags = 0;
+    noting.sa_mask = handled();
+    struct sigaction faulting {};
+    faulting.sa_sigaction = takeFault;
+    faulting.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    faulting.sa_mask = handled();
+    for (std::size_t at = 0; at < signalCount; ++at) {
+        sigaction(numberAt(at), nullptr, &shared.found[at]);
+        shared.taken[at] = shared.found[at].sa_handler != SIG_IGN;
+        if (shared.taken[at]) {
+            const bool fault = at >= numbers.size() + endingAtOnce.size();
+            sigaction(numberAt(at), fault ? &faulting : &noting, nullptr);
+        }
+    }
+}
+
+SignalPipe::~SignalPipe() {
+    if (!isOpen()) {
+        return;
+    }
+    for (std::size_t at = 0; at < signalCount; ++at) {
+        if (shared.taken[at]) {
+            sigaction(numberAt(at), &shared.found[at], nullptr);
+        }
+    }
+    shared.wakeUp = -1;
+    shared.input = shared.output = -1;
+    shared.rowsToLeave = 0;
+    close(readEnd_);
+    close(writeEnd_);
+}
+
+bool SignalPipe::isOpen() const {
+    return readEnd_ >= 0;
+}
+
+int SignalPipe::descriptor() const {
+    return readEnd_;
+}
+
+bool SignalPipe::takes(int number) const {
+    const std::size_t at = placeOf(number);
+    return isOpen() && at < signalCount && shared.taken[at];
+}
+
+std::uint64_t SignalPipe::takeCame() const {
+    std::array<char, 64> bytes{};
+    while (read(readEnd_, bytes.data(), bytes.size()) > 0) {
+    }
+    std::uint64_t came = 0;
+    for (std::size_t at = 0; at < numbers.size(); ++at) {
+        if (shared.came[at] != 0) {
+            shared.came[at] = 0;
+            came |= std::uint64_t{1} << numbers[at];
+        }
+    }
+    return came;
+}
+
+bool SignalPipe::hasCome(int number) const {
+    const std::size_t at = placeOf(number);
+    return isOpen() && throughThePipe(at) && shared.came[at] != 0;
+}
+
+void SignalPipe::keepTerminal(int input, int output, const termios& modes) const {
+    if (!isOpen()) {
+        return;
+    }
+    const sigset_t all = handled();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &all, &before);
+    shared.modes = modes;
+    shared.input = input;
+    shared.output = output;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void SignalPipe::keepRowsToLeave(int rows) const {
+    if (isOpen()) {
+        shared.rowsToLeave = rows;
+    }
+}
+
+void SignalPipe::waitForKeys(bool waiting) const {
+    if (isOpen()) {
+        shared.waiting = waiting ? 1 : 0;
+    }
+}
+
+void SignalPipe::actAsDefault(int number, bool toGroup) const {
+    if (isOpen()) {
+        raiseByDefault(number, toGroup);
+    }
+}

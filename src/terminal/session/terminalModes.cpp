@@ -1,0 +1,44 @@
+#include "terminal/session/terminalModes.h"
+
+termios editorModes(const termios& found) {
+    termios modes = found;
+    modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+TerminalModes::TerminalModes(int descriptor) : descriptor_(descriptor) {
+    saved_ = tcgetattr(descriptor_, &found_) == 0;
+}
+
+TerminalModes::~TerminalModes() {
+    restore();
+}
+
+bool TerminalModes::isSaved() const {
+    return saved_;
+}
+
+const termios& TerminalModes::found() const {
+    return found_;
+}
+
+bool TerminalModes::setEditorModes() const {
+    const termios modes = editorModes(found_);
+    return saved_ && tcsetattr(descriptor_, TCSANOW, &modes) == 0;
+}
+
+void TerminalModes::restore() const {
+    if (saved_) {
+        (void)tcsetattr(descriptor_, TCSANOW, &found_);
+    }
+}
+
+void TerminalModes::takeOrdinary() {
+    termios now{};
+    if (saved_ && tcgetattr(descriptor_, &now) == 0 && (now.c_lflag & ICANON) != 0) {
+        found_ = now;
+    }
+}

@@ -1,0 +1,430 @@
+"""Every editing key does what GNU readline 8.2 does in its emacs mode with no
+inputrc: random sequences of editing keys over short lines, each ended by
+Enter, are typed both at python3's input() on GNU readline (the reference)
+and at the calculator, each at a pseudo-terminal of its own, and the
+calculator must list the tokens of the very line that readline gave. The
+lines of a run follow one another in both, so that the history (recalled
+lines and their edits, the incremental search), the kill ring and the undo
+list are exercised across lines. A line's keys come to the calculator in one
+write (type-ahead) or one key at a time, each read before the next is typed;
+readline takes each key alone, done with before the next is typed (see
+Pair.type_key). A key that starts with Escape always comes whole, so that no
+Escape wait is ever hit.
+
+The seed is fresh on each run unless given (--seed), --rounds says how many
+lines; a failure gives the seed and the shortest run of keys found that still
+tells the two apart.
+"""
+
+import copy
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+import pytest
+
+from pty_session import DEADLINE, PROMPT, Session, bytes_read, infix_tokens
+
+ENVIRONMENT = {"LANG": "C.UTF-8", "TERM": "xterm-256color", "INPUTRC": "/dev/null"}
+# Wide enough that no line of a run wraps, in either program.
+COLUMNS = 200
+READLINE_PROMPT = b"readline> "
+# input() at GNU readline, line after line; each line it returns is written
+# out in hexadecimal after "used:", which no key of a run can make appear on
+# the screen (no ':' is typed).
+READLINE_LOOP = r"""
+import readline
+while True:
+    try:
+        line = input("readline> ")
+    except EOFError:
+        break
+    print("used:" + line.encode("utf-8", "surrogateescape").hex(), flush=True)
+"""
+USED = re.compile(rb"used:([0-9a-f]*)\n")
+
+# The calculator's tokens of a line made of the characters below: a run of
+# letters, digits and points is one token, each of + - * ( ) one of its own,
+# and spaces part tokens; only the first 119 bytes of a line are used.
+CALCULATOR_TOKEN = re.compile(r"[0-9A-Za-z.]+|[-+*()]")
+USED_BYTES = 119
+
+
+def calculator_tokens(line):
+    return CALCULATOR_TOKEN.findall(line.encode()[:USED_BYTES].decode())
+
+
+# --- The keys ------------------------------------------------------------------------------------
+
+# Each key is named as a person names it; a character typed is its own name.
+CHARACTERS = list("123abZ+-*().") + [" ", " "]
+MOTIONS = {
+    "Ctrl-A": "\x01", "Ctrl-E": "\x05", "Ctrl-B": "\x02", "Ctrl-F": "\x06",
+    "Left": "\x1b[D", "Right": "\x1b[C", "Home": "\x1b[H", "End": "\x1b[F",
+    "Alt-B": "\x1bb", "Alt-F": "\x1bf", "Ctrl-Left": "\x1b[1;5D", "Ctrl-Right": "\x1b[1;5C",
+}
+# Keys that keep the line as long as it is.
+SAME_LENGTH = {"Ctrl-T": "\x14", "Alt-T": "\x1bt", "Alt-U": "\x1bu", "Alt-L": "\x1bl",
+               "Alt-C": "\x1bc"}
+# Keys that take at most one character away; Ctrl-D ends the input at an
+# empty line, so that it is typed only where the line cannot be empty.
+ONE_CHARACTER_DELETES = {"Backspace": "\x7f", "Delete": "\x1b[3~", "Ctrl-D": "\x04"}
+KILLS = {"Ctrl-K": "\x0b", "Ctrl-U": "\x15", "Ctrl-W": "\x17", "Alt-D": "\x1bd",
+         "Alt-Backspace": "\x1b\x7f"}
+YANKS = {"Ctrl-Y": "\x19", "Alt-Y": "\x1by"}
+# Keys that bring back a line of the history or an earlier state of this
+# one.
+RECALLS = {"Up": "\x1b[A", "Down": "\x1b[B", "Ctrl-P": "\x10", "Ctrl-N": "\x0e",
+           "Ctrl-_": "\x1f", "Alt-R": "\x1br"}
+SEARCH = {"Ctrl-R": "\x12", "Ctrl-G": "\x07"}
+ENTER = "Enter"
+KEYS = {**MOTIONS, **SAME_LENGTH, **ONE_CHARACTER_DELETES, **KILLS, **YANKS, **RECALLS, **SEARCH,
+        ENTER: "\r"}
+# Inside a search: keys that change the text searched for (Backspace takes a
+# character off, Ctrl-R goes on to an older line, Ctrl-W and Ctrl-Y add the
+# word and the rest of the line found), and keys that end it and then act
+# (besides Enter, which ends the line there).
+SEARCH_EDITS = ["Backspace", "Ctrl-R", "Ctrl-W", "Ctrl-Y"]
+SEARCH_ENDINGS = ["Ctrl-G", "Left", "Right", "Ctrl-A", "Ctrl-E", "Alt-B", "Alt-F", "Ctrl-Left",
+                  "Ctrl-K", "Up", "Down", "Delete", "Ctrl-T", "Alt-U"]
+# The longest any line may get, well under what the calculator uses of a
+# line, so that readline's history and the calculator's hold the same lines.
+LONGEST = 90
+
+
+def key_bytes(name):
+    return KEYS.get(name, name).encode()
+
+
+def describe(lines):
+    """A run of lines as a person would type it: characters quoted, keys by
+    name, each line ended by Enter."""
+    described = []
+    for keys, at_once in lines:
+        words = []
+        for key in keys:
+            if key in KEYS:
+                words.append(key)
+            elif words and words[-1].startswith("'"):
+                words[-1] = words[-1][:-1] + key + "'"
+            else:
+                words.append("'%s'" % key)
+        described.append(" ".join(words + [ENTER])
+                         + ("" if at_once else "  (at the calculator key by key)"))
+    return "\n".join("  line %d: %s" % (number + 1, text) for number, text in enumerate(described))
+
+
+class Bounds:
+    """What is known of the line's length while the keys of a run are drawn:
+    at least `least`, at most `most`; `longest` bounds every line so far,
+    and so every line of the history, every text the kill ring holds and
+    every earlier state of a line."""
+
+    def __init__(self):
+        self.least = self.most = self.longest = 0
+
+    def new_line(self):
+        self.least = self.most = 0
+
+    def after(self, key):
+        """The bounds after `key` (no key inside a search)."""
+        if key not in KEYS:
+            self.least += 1
+            self.most += 1
+        elif key in ONE_CHARACTER_DELETES:
+            self.least = max(self.least - 1, 0)
+        elif key in YANKS:
+            self.least = self.least if key == "Ctrl-Y" else 0
+            self.most += self.longest
+        elif key in KILLS:
+            self.least = 0
+        elif key in RECALLS or key in SEARCH:
+            self.least = 0
+            self.most = max(self.most, self.longest)
+        self.longest = max(self.longest, self.most)
+
+    def allows(self, key):
+        if key == "Ctrl-D":
+            return self.least > 0
+        trial = copy.copy(self)
+        trial.after(key)
+        return trial.longest <= LONGEST
+
+
+def a_search(rng, history):
+    """Ctrl-R and a few characters, mostly a piece of a line used before, now
+    and then with a key that changes the text searched for."""
+    keys = ["Ctrl-R"]
+    source = rng.choice(history) if history and rng.random() < 0.8 else ""
+    start = rng.randrange(len(source)) if source else 0
+    piece = list(source[start:start + rng.randint(1, 3)]) or [rng.choice(CHARACTERS)]
+    for character in piece:
+        keys.append(character)
+        if rng.random() < 0.2:
+            keys.append(rng.choice(SEARCH_EDITS))
+    return keys
+
+
+def line_keys(rng, history, bounds):
+    """The keys of one line, Enter left out: a dozen or so, drawn by kind."""
+    bounds.new_line()
+    keys = []
+    groups = [(0.42, CHARACTERS), (0.60, list(MOTIONS)), (0.66, list(SAME_LENGTH)),
+              (0.74, list(ONE_CHARACTER_DELETES)), (0.83, list(KILLS)), (0.89, list(YANKS)),
+              (0.97, list(RECALLS))]
+    for _ in range(rng.randint(1, 14)):
+        if history and rng.random() < 0.04:
+            keys += a_search(rng, history)
+            bounds.after("Ctrl-R")
+            if rng.random() < 0.3:
+                # Enter ends the search, on the line found.
+                return keys
+            key = rng.choice(SEARCH_ENDINGS)
+            keys.append(key)
+            bounds.after(key)
+            continue
+        draw = rng.random()
+        group = next((keys_of for limit, keys_of in groups if draw < limit), ["Ctrl-G"])
+        key = rng.choice(group)
+        if bounds.allows(key):
+            keys.append(key)
+            bounds.after(key)
+    return keys
+
+
+# --- The two programs ----------------------------------------------------------------------------
+
+def readline_version(python):
+    """The readline library that `python`'s readline module is linked with,
+    as it names itself ("8.2"; libedit says "EditLine wrapper"), or None."""
+    try:
+        found = subprocess.run(
+            [python, "-I", "-c", "import readline; print(readline._READLINE_LIBRARY_VERSION)"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=DEADLINE, check=False)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    return found.stdout.decode(errors="replace").strip() if found.returncode == 0 else None
+
+
+@pytest.fixture(scope="session")
+def readline_python():
+    """An interpreter whose readline module is GNU readline 8.2."""
+    seen = []
+    for python in dict.fromkeys([sys.executable, "/usr/bin/python3", shutil.which("python3")]):
+        if python and os.access(python, os.X_OK):
+            version = readline_version(python)
+            if version and version.startswith("8.2"):
+                return python
+            seen.append("%s: %s" % (python, version or "no readline module"))
+    pytest.skip("no interpreter with GNU readline 8.2 (%s)" % "; ".join(seen))
+
+
+class Ended(Exception):
+    """readline gave no line where it had to give one (Ctrl-D at an empty
+    line), or one longer than the calculator uses: no run to compare."""
+
+
+class Pair:
+    """readline's input() and the calculator, each at a pseudo-terminal of
+    its own, given the same keys."""
+
+    def __init__(self, python, calc, timeout=DEADLINE):
+        def start(_, env):
+            os.execve(python, [python, "-I", "-c", READLINE_LOOP], env)
+
+        self.timeout = timeout
+        self.reference = Session(python, env=ENVIRONMENT, columns=COLUMNS, child=start)
+        self.calculator = Session(calc, env=ENVIRONMENT, columns=COLUMNS)
+        self.count = 0
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.reference.close()
+        self.calculator.close()
+
+    def readline_lines(self):
+        return [bytes.fromhex(found.decode()).decode("utf-8", "surrogateescape")
+                for found in USED.findall(self.reference.text())]
+
+    def readline_prompted(self):
+        """Whether input() shows its prompt after the last line it gave."""
+        text = self.reference.text()
+        return READLINE_PROMPT in text[max(text.rfind(b"used:"), 0):]
+
+    def calculator_prompted(self):
+        return self.calculator.text().endswith(PROMPT + b"\n")
+
+    def wait_prompts(self):
+        """Waits until both programs read the next line; Ended where readline
+        does not."""
+        try:
+            self.reference.wait_for(self.readline_prompted, "readline's prompt", self.timeout)
+        except AssertionError as error:
+            raise Ended(str(error)) from None
+        self.calculator.wait_for(self.calculator_prompted, "the calculator's prompt", self.timeout)
+        self.reference.ready()
+        self.calculator.ready()
+
+    def line(self, keys, at_once):
+        """Types `keys`, then Enter, at both programs; at the calculator in one
+        write or one key at a time. readline's line and the tokens the
+        calculator lists, or what it did instead."""
+        self.wait_prompts()
+        if at_once:
+            self.calculator.type_bytes(b"".join(key_bytes(key) for key in keys + [ENTER]))
+        for key in keys:
+            self.type_key(key, [self.reference] if at_once else [self.reference, self.calculator])
+        self.reference.type_bytes(key_bytes(ENTER))
+        if not at_once:
+            self.calculator.type_bytes(key_bytes(ENTER))
+        self.count += 1
+        try:
+            self.reference.wait_for(lambda: len(self.readline_lines()) >= self.count,
+                                    "readline's line", self.timeout)
+        except AssertionError as error:
+            raise Ended(str(error)) from None
+        expected = self.readline_lines()[self.count - 1]
+        if len(expected.encode()) >= USED_BYTES:
+            raise Ended("readline's line %r is longer than the calculator uses" % expected)
+        try:
+            self.calculator.wait_for(lambda: len(self.calculator.turns()) >= self.count,
+                                     "the calculator's turn", self.timeout)
+        except AssertionError as error:
+            return expected, "no line used (%s)" % str(error).splitlines()[0]
+        return expected, infix_tokens(self.calculator.turns()[self.count - 1])
+
+    def type_key(self, key, sessions):
+        """Types `key` at `sessions`, and waits until the calculator has read
+        it and readline is done with it: readline takes each key alone, since
+        its own type-ahead path (characters typed ahead inserted in one go)
+        leaves the kill before them the last command, so that a kill after
+        them appends to it."""
+        data = key_bytes(key)
+        before = {s.pid: bytes_read(s.pid) for s in sessions}
+        for s in sessions:
+            s.type_bytes(data)
+        try:
+            wait_quickly(self.reference, lambda: bytes_read(self.reference.pid) >= before[
+                self.reference.pid] + len(data) and waits_for_input(self.reference.pid),
+                "readline done with %r" % data, self.timeout)
+        except (AssertionError, OSError) as error:
+            raise Ended(str(error)) from None
+        if self.calculator in sessions:
+            wait_quickly(self.calculator, lambda: bytes_read(self.calculator.pid) >= before[
+                self.calculator.pid] + len(data), "the calculator to read %r" % data, self.timeout)
+
+
+def waits_for_input(pid):
+    """Whether process `pid` sleeps in poll(2) or select(2)."""
+    with open("/proc/%d/wchan" % pid) as wchan:
+        waits_in = wchan.read()
+    return "poll" in waits_in or "select" in waits_in
+
+
+def wait_quickly(session, holds, what, timeout):
+    """Reads what `session`'s terminal shows until `holds()`, looking again
+    every millisecond at least: what it looks at (how much a program has
+    read, what it waits in) no descriptor signals, and a run types
+    thousands of keys."""
+    deadline = time.monotonic() + timeout
+    while not holds():
+        if time.monotonic() > deadline:
+            raise AssertionError("waited for %s; the terminal shows:\n%s" % (what, session.tail()))
+        session.read_some(0.001)
+
+
+def first_difference(python, calc, lines, timeout=DEADLINE):
+    """Types `lines` (each its keys, and whether in one write) at both
+    programs: the first line that tells them apart, as (its number from 0,
+    readline's line, what the calculator listed), or None."""
+    with Pair(python, calc, timeout) as pair:
+        for number, (keys, at_once) in enumerate(lines):
+            expected, listed = pair.line(keys, at_once)
+            if listed != calculator_tokens(expected):
+                return number, expected, listed
+    return None
+
+
+# Bounds of the search for a shorter run that still fails: what one wait may
+# take there, and all of the search.
+SHRINK_WAIT = 10.0
+SHRINK_TIME = 150.0
+
+
+def shorter_runs(lines):
+    """Runs made from `lines` by dropping a line, a piece of a line's keys
+    (halves down to single keys), or by typing a line in one write."""
+    for at in range(len(lines)):
+        yield lines[:at] + lines[at + 1:]
+    for at, (keys, at_once) in enumerate(lines):
+        size = max(len(keys) // 2, 1)
+        while size >= 1:
+            for start in range(0, len(keys), size):
+                yield lines[:at] + [(keys[:start] + keys[start + size:], at_once)] + lines[at + 1:]
+            size //= 2
+        if not at_once:
+            yield lines[:at] + [(keys, True)] + lines[at + 1:]
+
+
+def shortest_failing(python, calc, lines, found):
+    """The shortest run found that still tells the calculator from readline,
+    with its difference: `lines` fail with `found`."""
+    deadline = time.monotonic() + SHRINK_TIME
+    lines = lines[:found[0] + 1]
+    shrunk = True
+    while shrunk and time.monotonic() < deadline:
+        shrunk = False
+        for candidate in shorter_runs(lines):
+            if time.monotonic() > deadline:
+                break
+            try:
+                difference = first_difference(python, calc, candidate, SHRINK_WAIT)
+            except Ended:
+                continue
+            if difference is not None:
+                lines, found = candidate[:difference[0] + 1], difference
+                shrunk = True
+                break
+    return lines, found
+
+
+def failure_report(seed, lines, found, shortest, shortest_found):
+    def difference(number, expected, listed):
+        return ("on line %d readline used %r (tokens %s), the calculator listed %s"
+                % (number + 1, expected, calculator_tokens(expected), listed))
+
+    return "\n".join([
+        "seed %d: the calculator's line differs from GNU readline's" % seed,
+        "the keys typed:", describe(lines), difference(*found),
+        "the shortest keys found that still differ:", describe(shortest),
+        difference(*shortest_found)])
+
+
+def test_the_line_used_is_readlines_for_random_editing_keys(calc, readline_python, seed,
+                                                            pytestconfig):
+    """Runs of one to six lines, as many lines in all as --rounds."""
+    rng = random.Random(seed)
+    left = pytestconfig.getoption("rounds")
+    while left > 0:
+        count = min(rng.randint(1, 6), left)
+        left -= count
+        lines, history, bounds = [], [], Bounds()
+        with Pair(readline_python, calc) as pair:
+            for number in range(count):
+                # Drawn knowing the lines before, for the searches.
+                lines.append((line_keys(rng, history, bounds), rng.random() < 0.5))
+                expected, listed = pair.line(*lines[-1])
+                if listed != calculator_tokens(expected):
+                    break
+                history.append(expected)
+        if len(history) < len(lines):
+            found = (len(lines) - 1, expected, listed)
+            shortest, shortest_found = shortest_failing(readline_python, calc, lines, found)
+            pytest.fail(failure_report(seed, lines, found, shortest, shortest_found),
+                        pytrace=False)

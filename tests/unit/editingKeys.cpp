@@ -1,0 +1,204 @@
+#include "editingKeys.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+Key characterKey(wchar_t character, bool alt = false) {
+    Key key;
+    key.character = character;
+    key.alt = alt;
+    return key;
+}
+
+Key namedKey(KeyName name, bool ctrl = false, bool alt = false, bool shift = false) {
+    Key key;
+    key.name = name;
+    key.ctrl = ctrl;
+    key.alt = alt;
+    key.shift = shift;
+    return key;
+}
+
+const std::map<std::wstring, Key>& namedKeys() {
+    static const std::map<std::wstring, Key> keys = {
+        {L"Left", namedKey(KeyName::left)},
+        {L"Right", namedKey(KeyName::right)},
+        {L"Up", namedKey(KeyName::up)},
+        {L"Down", namedKey(KeyName::down)},
+        {L"Home", namedKey(KeyName::home)},
+        {L"End", namedKey(KeyName::end)},
+        {L"Delete", namedKey(KeyName::deleteKey)},
+        {L"Insert", namedKey(KeyName::insert)},
+        {L"PgUp", namedKey(KeyName::pageUp)},
+        {L"PgDn", namedKey(KeyName::pageDown)},
+        {L"F1", namedKey(KeyName::function)},
+        {L"C-Left", namedKey(KeyName::left, true)},
+        {L"C-Right", namedKey(KeyName::right, true)},
+        {L"M-Left", namedKey(KeyName::left, false, true)},
+        {L"M-Right", namedKey(KeyName::right, false, true)},
+        {L"S-Left", namedKey(KeyName::left, false, false, true)},
+        {L"S-Right", namedKey(KeyName::right, false, false, true)},
+        {L"C-S-Left", namedKey(KeyName::left, true, false, true)},
+        {L"C-Delete", namedKey(KeyName::deleteKey, true)},
+        {L"M-Delete", namedKey(KeyName::deleteKey, false, true)},
+        {L"RET", characterKey(L'\r')},
+        {L"LF", characterKey(L'\n')},
+        {L"TAB", characterKey(L'\t')},
+        {L"DEL", characterKey(0x7f)},
+        {L"BS", characterKey(0x08)},
+        {L"ESC", characterKey(0x1b)},
+        {L"SPC", characterKey(L' ')},
+        {L"C-SPC", characterKey(0)},
+        {L"M-DEL", characterKey(0x7f, true)},
+        {L"M-BS", characterKey(0x08, true)},
+        {L"M-SPC", characterKey(L' ', true)},
+        {L"M-RET", characterKey(L'\r', true)},
+    };
+    return keys;
+}
+
+// C-x, M-x and M-C-x; B-ff, a byte that begins no character.
+Key modifiedKey(std::wstring_view word) {
+    constexpr wchar_t byteCharacterBase = 0xdc00;
+    if (word.size() == 4 && word.substr(0, 2) == L"B-") {
+        return characterKey(byteCharacterBase + static_cast<wchar_t>(std::stoi(
+                                                    std::wstring(word.substr(2)), nullptr, 16)));
+    }
+    bool alt = false;
+    if (word.substr(0, 2) == L"M-") {
+        alt = true;
+        word.remove_prefix(2);
+    }
+    if (word.size() == 3 && word.substr(0, 2) == L"C-") {
+        return characterKey(static_cast<wchar_t>(word[2] & 0x1f), alt);
+    }
+    if (alt && word.size() == 1) {
+        return characterKey(word[0], true);
+    }
+    ADD_FAILURE() << "no key is written so";
+    return characterKey(L'?');
+}
+
+} // namespace
+
+std::vector<Key> keysOf(std::wstring_view notation) {
+    std::vector<Key> keys;
+    std::wistringstream words{std::wstring(notation)};
+    std::wstring word;
+    while (words >> word) {
+        if (word[0] == L'\'') {
+            for (const wchar_t character : word.substr(1)) {
+                keys.push_back(characterKey(character));
+            }
+        } else if (const auto named = namedKeys().find(word); named != namedKeys().end()) {
+            keys.push_back(named->second);
+        } else {
+            keys.push_back(modifiedKey(word));
+        }
+    }
+    return keys;
+}
+
+namespace {
+
+std::string narrow(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t character : text) {
+        bytes += character >= 0x20 && character < 0x7f ? static_cast<char>(character) : '?';
+    }
+    return bytes;
+}
+
+} // namespace
+
+Key withModifiers(wchar_t character, bool ctrl, bool shift) {
+    Key key = characterKey(character);
+    key.ctrl = ctrl;
+    key.shift = shift;
+    return key;
+}
+
+void PrintTo(const EditRow& row, std::ostream* os) {
+    *os << "\"" << narrow(row.line) << "\" at " << row.cursor << ", " << narrow(row.keys);
+}
+
+void PrintTo(const HistoryRow& row, std::ostream* os) {
+    *os << row.history.size() << " lines, " << narrow(row.keys);
+}
+
+Outcome press(Editor& editor, const Key& key) {
+    const Outcome outcome = applyKey(editor, key);
+    if (outcome == Outcome::accepted) {
+        remember(editor, acceptedLine(editor));
+        beginLine(editor);
+    }
+    return outcome;
+}
+
+void EditingTest::SetUp() {
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+    beginLine(editor);
+}
+
+void EditingTest::TearDown() {
+    std::setlocale(LC_CTYPE, "C");
+}
+
+void EditingTest::start(std::wstring_view text, std::size_t at) {
+    editor.line.text = text;
+    editor.line.cursor = at;
+}
+
+Outcome EditingTest::type(std::wstring_view notation) {
+    Outcome outcome = Outcome::edited;
+    for (const Key& key : keysOf(notation)) {
+        outcome = press(editor, key);
+    }
+    return outcome;
+}
+
+void EditingTest::enterLines(const std::vector<std::wstring>& lines) {
+    for (const std::wstring& text : lines) {
+        for (const wchar_t character : text) {
+            press(editor, characterKey(character));
+        }
+        EXPECT_EQ(press(editor, characterKey(L'\r')), Outcome::accepted);
+    }
+}
+
+std::wstring EditingTest::line() const {
+    return editor.line.text;
+}
+
+std::size_t EditingTest::cursor() const {
+    return editor.line.cursor;
+}
+
+void expectRow(Editor& editor, const EditRow& row) {
+    editor.line.text = row.line;
+    editor.line.cursor = row.cursor;
+    for (const Key& key : keysOf(row.keys)) {
+        press(editor, key);
+    }
+    EXPECT_EQ(editor.line.text, row.expected);
+    EXPECT_EQ(editor.line.cursor, row.expectedCursor);
+}
+
+void expectRow(Editor& editor, const HistoryRow& row) {
+    for (const std::wstring& line : row.history) {
+        for (const wchar_t character : line) {
+            press(editor, characterKey(character));
+        }
+        press(editor, characterKey(L'\r'));
+    }
+    for (const Key& key : keysOf(row.keys)) {
+        press(editor, key);
+    }
+    std::wstring shown;
+    std::size_t cursor = 0;
+    shownText(editor, shown, cursor);
+    EXPECT_EQ(shown, row.shown);
+    EXPECT_EQ(cursor, row.cursor);
+}

@@ -1,0 +1,333 @@
+// Keys one by one: what goes into the line and what does not, the keys
+// that leave it as it is, deletion, and characters that take two columns
+// or none (readline steps over a character with the combining marks after
+// it). Expected lines and cursors are GNU readline 8.2's, python3's readline
+// at a pseudo-terminal, except where the calculator's keys differ from
+// readline's and the test says so.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editingKeys.h"
+
+namespace {
+
+class KeyTest : public EditingTest, public testing::WithParamInterface<EditRow> {};
+
+TEST_P(KeyTest, endsWithReadlinesLineAndCursor) {
+    expectRow(editor, GetParam());
+}
+
+// U+0080 to U+009F and U+0100 up are text, not Meta keys; Tab goes in, as
+// python3's readline binds it; Ctrl-V and Ctrl-Q put in the next key's
+// character as it is.
+const EditRow characterKeys[] = {
+    {L"12", 1,
+     L"'\x0080"
+     L" '\x009f"
+     L"",
+     L"1\x0080"
+     L"\x009f"
+     L"2",
+     3},
+    {L"12", 1,
+     L"'\x0108"
+     L" '\x017f"
+     L"",
+     L"1\x0108"
+     L"\x017f"
+     L"2",
+     3},
+    {L"12", 1, L"TAB",
+     L"1\x0009"
+     L"2",
+     2},
+    {L"12", 1, L"C-v C-a",
+     L"1\x0001"
+     L"2",
+     2},
+    {L"12", 1, L"C-v DEL",
+     L"1\x007f"
+     L"2",
+     2},
+    {L"12", 1, L"C-v 'x", L"1x2", 2},
+    {L"12", 1, L"C-v TAB",
+     L"1\x0009"
+     L"2",
+     2},
+    {L"12", 1, L"C-q C-b",
+     L"1\x0002"
+     L"2",
+     2},
+    {L"12", 1, L"M-SPC C-e C-x C-x", L"12", 1},
+};
+
+const EditRow keysThatLeaveTheLine[] = {
+    {L"12", 1, L"C-SPC", L"12", 1},   {L"12", 1, L"C-^", L"12", 1},
+    {L"12", 1, L"C-x 'a", L"12", 1},  {L"12", 1, L"C-x C-g", L"12", 1},
+    {L"12", 1, L"C-x C-r", L"12", 1}, {L"12", 1, L"M-q", L"12", 1},
+    {L"12", 1, L"M-3", L"12", 1},     {L"12", 1, L"M-.", L"12", 1},
+    {L"12", 1, L"M-RET", L"12", 1},   {L"12", 1, L"M-C-i", L"12", 1},
+    {L"12", 1, L"PgUp", L"12", 1},    {L"12", 1, L"PgDn", L"12", 1},
+    {L"12", 1, L"F1", L"12", 1},      {L"12", 1, L"C-l", L"12", 1},
+    {L"12", 1, L"M-C-l", L"12", 1},   {L"12", 1, L"C-g", L"12", 1},
+};
+
+const EditRow deletions[] = {
+    {L"12", 1, L"C-d", L"1", 1},
+    {L"12", 2, L"C-d", L"12", 2},
+    {L"12", 1, L"Delete", L"1", 1},
+    {L"12", 2, L"Delete", L"12", 2},
+    {L"12", 1, L"BS", L"2", 0},
+    {L"12", 0, L"DEL", L"12", 0},
+    {L"ae\x0301"
+     L"b",
+     3, L"DEL", L"ab", 1},
+    {L"ae\x0301"
+     L"b",
+     1, L"C-d", L"ab", 1},
+};
+
+const EditRow wideAndCombining[] = {
+    {L"ae\x0301"
+     L"b",
+     3, L"C-b",
+     L"ae\x0301"
+     L"b",
+     1},
+    {L"ae\x0301"
+     L"b",
+     1, L"C-f",
+     L"ae\x0301"
+     L"b",
+     3},
+    {L"ae\x0301"
+     L"b",
+     3, L"DEL", L"ab", 1},
+    {L"ae\x0301"
+     L"b",
+     1, L"C-d", L"ab", 1},
+    {L"ae\x0301"
+     L"b",
+     3, L"C-t",
+     L"abe\x0301"
+     L"",
+     4},
+    {L"ae\x0301"
+     L"",
+     3, L"C-t",
+     L"e\x0301"
+     L"a",
+     3},
+    {L"a\x4e2d"
+     L"b",
+     2, L"C-b",
+     L"a\x4e2d"
+     L"b",
+     1},
+    {L"a\x4e2d"
+     L"b",
+     1, L"C-t",
+     L"\x4e2d"
+     L"ab",
+     2},
+    {L"x\x4e2d"
+     L"e\x0301"
+     L"y",
+     0, L"M-u",
+     L"X\x4e2d"
+     L"E\x0301"
+     L"Y",
+     5},
+    {L"\x01c6"
+     L"x",
+     0, L"M-c",
+     L"\x01c4"
+     L"x",
+     2},
+    {L"\x00df"
+     L"",
+     0, L"M-u",
+     L"\x00df"
+     L"",
+     1},
+    {L"\x0301"
+     L"a",
+     1, L"C-b",
+     L"\x0301"
+     L"a",
+     0},
+    {L"a\x0300"
+     L"b",
+     1, L"C-f",
+     L"a\x0300"
+     L"b",
+     3},
+    {L"a\x0300"
+     L"b",
+     3, L"DEL",
+     L"a\x0300"
+     L"",
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys));
+INSTANTIATE_TEST_SUITE_P(KeysThatLeaveTheLine, KeyTest, testing::ValuesIn(keysThatLeaveTheLine));
+INSTANTIATE_TEST_SUITE_P(Deletions, KeyTest, testing::ValuesIn(deletions));
+INSTANTIATE_TEST_SUITE_P(WideAndCombining, KeyTest, testing::ValuesIn(wideAndCombining));
+
+// Where the calculator's keys are not readline's: readline takes the bytes
+// of an escape sequence it does not bind as keys of their own (Shift-Left
+// puts "D" in the line), toggles overwrite mode with Insert and does not bind
+// Alt-Delete.
+const EditRow calculatorsOwnKeys[] = {
+    {L"12", 1, L"S-Left", L"12", 1},     {L"12", 1, L"C-S-Left", L"12", 1},
+    {L"12", 1, L"Insert 'x", L"1x2", 2}, {L"3.5+x", 1, L"M-Delete", L"3+x", 1},
+    {L"12", 1, L"C-x Left", L"12", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculatorsOwnKeys));
+
+using KeyOutcomeTest = EditingTest;
+
+TEST_F(KeyOutcomeTest, ctrlDEndsTheInputOnAnEmptyLineOnly) {
+    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+    beginLine(editor);
+    start(L"12", 2);
+    EXPECT_EQ(type(L"C-d"), Outcome::bell);
+    EXPECT_EQ(type(L"DEL DEL Delete"), Outcome::bell);
+    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+}
+
+TEST_F(KeyOutcomeTest, enterIsCrOrLfAndGivesTheLine) {
+    start(L"1+2", 1);
+    EXPECT_EQ(applyKey(editor, keysOf(L"RET")[0]), Outcome::accepted);
+    EXPECT_EQ(acceptedLine(editor), L"1+2");
+    beginLine(editor);
+    start(L"3", 0);
+    EXPECT_EQ(applyKey(editor, keysOf(L"LF")[0]), Outcome::accepted);
+    EXPECT_EQ(acceptedLine(editor), L"3");
+}
+
+// Readline rings where a command has nothing to do.
+TEST_F(KeyOutcomeTest, aCommandWithNothingToDoRings) {
+    start(L"1+2", 3);
+    EXPECT_EQ(type(L"C-f"), Outcome::bell);
+    EXPECT_EQ(type(L"C-] '1"), Outcome::bell);
+    EXPECT_EQ(type(L"C-w"), Outcome::edited);
+    EXPECT_EQ(type(L"C-y"), Outcome::edited);
+    EXPECT_EQ(type(L"C-a C-b"), Outcome::bell);
+}
+
+TEST_F(KeyOutcomeTest, theSessionsOwnOutcomes) {
+    EXPECT_EQ(type(L"C-l"), Outcome::clearScreen);
+    EXPECT_EQ(type(L"M-C-l"), Outcome::clearScreen);
+    EXPECT_EQ(type(L"C-g"), Outcome::bell);
+    EXPECT_EQ(type(L"C-x 'a"), Outcome::bell);
+    EXPECT_EQ(type(L"PgUp"), Outcome::edited);
+}
+
+// The line never holds a CR or LF, nor NUL, not even through Ctrl-V; the
+// other C0 controls go in through Ctrl-V only.
+TEST_F(KeyOutcomeTest, controlCharactersGoInThroughCtrlVOnly) {
+    start(L"12", 1);
+    type(L"C-v RET C-v LF C-v C-SPC C-^ C-] C-]");
+    EXPECT_EQ(line(), L"12");
+    EXPECT_EQ(cursor(), 1U);
+    type(L"C-v C-^ C-v ESC");
+    EXPECT_EQ(line(), L"1\x1e\x1b"
+                      L"2");
+}
+
+// Ctrl-V then an Alt key: its Escape goes in, then the key acts without Alt.
+TEST_F(KeyOutcomeTest, ctrlVThenAnAltKeyPutsInItsEscape) {
+    start(L"12", 2);
+    type(L"C-v M-C-a");
+    EXPECT_EQ(line(), L"12\x1b");
+    EXPECT_EQ(cursor(), 0U);
+}
+
+// The terminal's interrupt, quit and suspend characters are the session's:
+// if they come here they change nothing, not even a run of kills.
+TEST_F(KeyOutcomeTest, signalCharactersChangeNothing) {
+    start(L"1+2 3", 5);
+    type(L"C-w C-c C-z C-\\ C-w");
+    applyKey(editor, withModifiers(L'z', true, false));
+    type(L"C-y");
+    EXPECT_EQ(line(), L"1+2 3");
+}
+
+// A terminal may send Ctrl with a character for the control character
+// (xterm's modifyOtherKeys), and Shift with the character typed.
+TEST_F(KeyOutcomeTest, modifiersWithACharacterAreItsControlCharacterOrTheCharacter) {
+    start(L"12", 2);
+    applyKey(editor, withModifiers(L'a', true, false));
+    EXPECT_EQ(cursor(), 0U);
+    applyKey(editor, withModifiers(L' ', true, false));
+    type(L"C-e");
+    applyKey(editor, withModifiers(L'X', false, true));
+    EXPECT_EQ(line(), L"12X");
+    applyKey(editor, withModifiers(L'_', true, false));
+    EXPECT_EQ(line(), L"12");
+    type(L"C-x C-x");
+    EXPECT_EQ(cursor(), 0U);
+    applyKey(editor, withModifiers(L'1', true, false));
+    applyKey(editor, withModifiers(L'\t', false, true));
+    EXPECT_EQ(line(), L"12");
+}
+
+// The function keys carry their number as their character: F21 after Ctrl-X
+// is no Ctrl-U.
+TEST_F(KeyOutcomeTest, ctrlXThenAKeyItDoesNotBindRings) {
+    type(L"'12");
+    type(L"C-x");
+    Key f21;
+    f21.name = KeyName::function;
+    f21.character = 21;
+    EXPECT_EQ(applyKey(editor, f21), Outcome::bell);
+    EXPECT_EQ(line(), L"12");
+}
+
+using LengthBoundTest = EditingTest;
+
+// The most characters the line holds: 4096.
+constexpr std::size_t bound = 4096;
+
+TEST_F(LengthBoundTest, typingStopsAtTheBound) {
+    start(std::wstring(bound - 1, L'1'), 0);
+    EXPECT_EQ(type(L"'2"), Outcome::edited);
+    EXPECT_EQ(type(L"'3"), Outcome::bell);
+    EXPECT_EQ(line().size(), bound);
+    EXPECT_EQ(line().substr(0, 2), L"21");
+}
+
+TEST_F(LengthBoundTest, yankPopAfterAYankCutShortRings) {
+    start(L"abc", 3);
+    type(L"C-w");
+    start(std::wstring(bound - 1, L'1'), 0);
+    EXPECT_EQ(type(L"C-y"), Outcome::edited);
+    EXPECT_EQ(type(L"M-y"), Outcome::bell);
+    EXPECT_EQ(line().substr(0, 2), L"a1");
+}
+
+TEST_F(LengthBoundTest, aYankPutsInWhatFits) {
+    start(std::wstring(bound - 3, L'1') + L" 23", bound);
+    type(L"C-w 'x C-y");
+    EXPECT_EQ(line().size(), bound);
+    EXPECT_EQ(line().substr(bound - 4), L"1 x2");
+    EXPECT_EQ(type(L"C-y"), Outcome::bell);
+    EXPECT_EQ(line().size(), bound);
+}
+
+// At the end of the line the second word takes the blanks after it along,
+// as readline's: "123 4  " becomes "4   123".
+TEST_F(LengthBoundTest, transposingWordsOfAFullLineKeepsThemWhole) {
+    start(L"123 4" + std::wstring(bound - 5, L' '), bound);
+    type(L"M-t");
+    EXPECT_EQ(line().substr(0, 2), L"4 ");
+    EXPECT_EQ(line().substr(bound - 4), L" 123");
+    EXPECT_EQ(line().size(), bound);
+}
+
+} // namespace
