@@ -79,6 +79,11 @@ HISTORY_CASES = [
     ("Up, an edit, Up, Down", [[UP, "5", UP, DOWN]], "135"),
     # Alt-R gives back the recalled line as it was.
     ("Up, an edit, Alt-R", [[UP, "5", "\x1br"]], "12"),
+    # Typing goes on on a recalled line that was left and came back to: the
+    # calculator keeps all of it. (GNU readline 8.2 gives 3*45 here: leaving
+    # the line again keeps its edits only where its undo list has a step of
+    # its own since the last time, and the 6 joined the 5's.)
+    ("Up, an edit, Up, Down, more typing, Up, Down", [[UP, "5", UP, DOWN, "6", UP, DOWN]], "1368"),
 ]
 
 

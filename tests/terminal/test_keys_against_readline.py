@@ -169,30 +169,71 @@ def a_search(rng, history):
     return keys
 
 
-def line_keys(rng, history, bounds):
+class Walks:
+    """Where GNU readline drops typed characters, a fault the calculator does
+    not copy. Leaving a line of the history (a walk, or the start of a
+    search) keeps its edits in the history only where readline's undo list
+    has a newer step than when the line was last left; a character typed
+    right after an insertion joins that insertion's step, so typing more on
+    a recalled line that was left before (in this line or an earlier one of
+    the run) and leaving it again loses that typing in readline
+    (`Up '5' Up Down '6' Up Down` gives back `...5`), where the calculator
+    keeps it. So once a recalled line has been left with typing on it, no
+    walk or search is drawn after typing on a recalled line.
+    test_editing_keys_like_readline.py shows what the calculator does
+    there."""
+
+    def __init__(self):
+        self.left_with_typing = False
+        self.new_line()
+
+    def new_line(self):
+        self.recalled = False
+        self.typed = False
+
+    def after(self, key):
+        if key in WALKS:
+            self.left_with_typing = self.left_with_typing or (self.recalled and self.typed)
+            self.recalled = True
+        elif key not in KEYS:
+            self.typed = True
+
+    def allows(self, key):
+        return key not in WALKS or not (self.left_with_typing and self.recalled and self.typed)
+
+
+# The keys that leave a line for another of the history.
+WALKS = {"Up", "Down", "Ctrl-P", "Ctrl-N", "Ctrl-R"}
+
+
+def line_keys(rng, history, bounds, walks):
     """The keys of one line, Enter left out: a dozen or so, drawn by kind."""
     bounds.new_line()
+    walks.new_line()
     keys = []
     groups = [(0.42, CHARACTERS), (0.60, list(MOTIONS)), (0.66, list(SAME_LENGTH)),
               (0.74, list(ONE_CHARACTER_DELETES)), (0.83, list(KILLS)), (0.89, list(YANKS)),
               (0.97, list(RECALLS))]
     for _ in range(rng.randint(1, 14)):
-        if history and rng.random() < 0.04:
+        if history and rng.random() < 0.04 and walks.allows("Ctrl-R"):
             keys += a_search(rng, history)
             bounds.after("Ctrl-R")
+            walks.after("Ctrl-R")
             if rng.random() < 0.3:
                 # Enter ends the search, on the line found.
                 return keys
-            key = rng.choice(SEARCH_ENDINGS)
+            key = rng.choice([key for key in SEARCH_ENDINGS if walks.allows(key)])
             keys.append(key)
             bounds.after(key)
+            walks.after(key)
             continue
         draw = rng.random()
         group = next((keys_of for limit, keys_of in groups if draw < limit), ["Ctrl-G"])
         key = rng.choice(group)
-        if bounds.allows(key):
+        if bounds.allows(key) and walks.allows(key):
             keys.append(key)
             bounds.after(key)
+            walks.after(key)
     return keys
 
 
@@ -414,11 +455,11 @@ def test_the_line_used_is_readlines_for_random_editing_keys(calc, readline_pytho
     while left > 0:
         count = min(rng.randint(1, 6), left)
         left -= count
-        lines, history, bounds = [], [], Bounds()
+        lines, history, bounds, walks = [], [], Bounds(), Walks()
         with Pair(readline_python, calc) as pair:
             for number in range(count):
                 # Drawn knowing the lines before, for the searches.
-                lines.append((line_keys(rng, history, bounds), rng.random() < 0.5))
+                lines.append((line_keys(rng, history, bounds, walks), rng.random() < 0.5))
                 expected, listed = pair.line(*lines[-1])
                 if listed != calculator_tokens(expected):
                     break
