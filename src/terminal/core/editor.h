@@ -32,7 +32,7 @@ struct Editor {
     // How many kills the keys just before made (readline's
     // _rl_last_command_was_kill): a kill after a kill joins its slot of the
     // kill ring.
-    unsigned killCount = 0;
+    unsigned killCount{};
     // The key before was Ctrl-X, or Ctrl-V (the next key's character goes in
     // as it is), or Ctrl-] or Alt-Ctrl-] (the next character is looked for).
     Command pending = Command::none;
