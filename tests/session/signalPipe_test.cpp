@@ -167,7 +167,9 @@ Ending endedBy(int number, Meets meets, bool withHandler) {
         } else if (meets == Meets::overflow) {
             (void)deeper(0);
         } else {
-            (void)write(ready[1], "r", 1);
+            if (write(ready[1], "r", 1) != 1) {
+                _exit(1);
+            }
             pause();
         }
         _exit(0);

@@ -78,7 +78,10 @@ void putTerminalBack() {
     const int rows = shared.rowsToLeave;
     shared.rowsToLeave = 0;
     for (int row = 0; row < rows && shared.output >= 0; ++row) {
-        (void)write(shared.output, "\r\n", 2);
+        // A terminal that takes nothing more gets no more rows.
+        if (write(shared.output, "\r\n", 2) != 2) {
+            break;
+        }
     }
 }
 
@@ -117,9 +120,10 @@ extern "C" void noteSignal(int number) {
     if (number == SIGCONT) {
         shared.came[placeOf(SIGTSTP)] = 0;
     }
-    // A full pipe is enough to wake the editor.
+    // A full pipe (EAGAIN) is enough to wake the editor.
     const char byte = 0;
-    (void)write(shared.wakeUp, &byte, 1);
+    const ssize_t written = write(shared.wakeUp, &byte, 1);
+    static_cast<void>(written);
     errno = saved;
 }
 
