@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "editingKeys.h"
@@ -252,9 +255,9 @@ TEST_F(KeyOutcomeTest, ctrlVThenAnAltKeyPutsInItsEscape) {
 // if they come here they change nothing, not even a run of kills.
 TEST_F(KeyOutcomeTest, signalCharactersChangeNothing) {
     start(L"1+2 3", 5);
-    type(L"C-w C-c C-z C-\\ C-w");
+    type(L"C-w C-c C-z C-\\");
     applyKey(editor, withModifiers(L'z', true, false));
-    type(L"C-y");
+    type(L"C-w C-y");
     EXPECT_EQ(line(), L"1+2 3");
 }
 
@@ -264,6 +267,7 @@ TEST_F(KeyOutcomeTest, modifiersWithACharacterAreItsControlCharacterOrTheCharact
     start(L"12", 2);
     applyKey(editor, withModifiers(L'a', true, false));
     EXPECT_EQ(cursor(), 0U);
+    type(L"C-f");
     applyKey(editor, withModifiers(L' ', true, false));
     type(L"C-e");
     applyKey(editor, withModifiers(L'X', false, true));
@@ -271,7 +275,10 @@ TEST_F(KeyOutcomeTest, modifiersWithACharacterAreItsControlCharacterOrTheCharact
     applyKey(editor, withModifiers(L'_', true, false));
     EXPECT_EQ(line(), L"12");
     type(L"C-x C-x");
-    EXPECT_EQ(cursor(), 0U);
+    EXPECT_EQ(cursor(), 1U);
+    applyKey(editor, withModifiers(L'@', true, false));
+    type(L"C-a C-x C-x");
+    EXPECT_EQ(cursor(), 1U);
     applyKey(editor, withModifiers(L'1', true, false));
     applyKey(editor, withModifiers(L'\t', false, true));
     EXPECT_EQ(line(), L"12");
@@ -287,6 +294,25 @@ TEST_F(KeyOutcomeTest, ctrlXThenAKeyItDoesNotBindRings) {
     f21.character = 21;
     EXPECT_EQ(applyKey(editor, f21), Outcome::bell);
     EXPECT_EQ(line(), L"12");
+}
+
+// In a locale of one byte a character, the other case of a letter may have
+// no byte: ISO 8859-1 has y with diaeresis but not its capital (U+0178).
+TEST_F(KeyOutcomeTest, aCaseTheLocaleCannotEncodeStaysAsItWas) {
+    const char* latin1 = nullptr;
+    for (const char* name : {"en_US.ISO-8859-1", "en_US.iso88591", "en_US", "de_DE", "fr_FR"}) {
+        if (std::setlocale(LC_CTYPE, name) != nullptr && MB_CUR_MAX == 1 &&
+            std::wctob(0xff) == 0xff) {
+            latin1 = name;
+            break;
+        }
+    }
+    if (latin1 == nullptr) {
+        GTEST_SKIP() << "no ISO 8859-1 locale";
+    }
+    start(L"\x00fd\x00ff", 0);
+    type(L"M-u");
+    EXPECT_EQ(line(), L"\x00dd\x00ff");
 }
 
 using LengthBoundTest = EditingTest;

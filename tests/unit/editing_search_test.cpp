@@ -73,6 +73,7 @@ const HistoryRow searchRows[] = {
     {{L"12+3"}, L"C-r '2 C-y", L"(reverse-i-search)`2+3': 12+3", 26},
     {{L"12+3"}, L"C-r '1 C-w", L"(reverse-i-search)`12': 12+3", 24},
     {{L"1 + 2"}, L"C-r SPC '+", L"(reverse-i-search)` +': 1 + 2", 25},
+    {{L"x", L"1"}, L"C-r '1", L"(reverse-i-search)`1': 1", 23},
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows));

@@ -9,8 +9,8 @@ namespace {
 constexpr wchar_t escape = 0x1b;
 
 // A key of more than one byte: to readline's callback interface (python3's
-// readline) the Escape or Ctrl-X that begins it is a key of its own, which
-// ends a run of kills before the key's command runs.
+// readline) the Escape that begins it is a key of its own, which ends a run
+// of kills before the key's command runs.
 bool beginsWithPrefix(const Key& key) {
     return key.alt || key.name != KeyName::character;
 }
@@ -68,6 +68,8 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     }
     const unsigned killsBefore = editor.killCount;
     const Step step = runCommand(editor, command, key);
+    // readline's _rl_abort_internal: no command counts as run, and a run of
+    // kills goes on as it was.
     if (step == Step::abort) {
         editor.lastCommand = Command::none;
         return Outcome::bell;

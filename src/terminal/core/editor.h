@@ -19,7 +19,9 @@
 // Each key is a function of this state and the key, as GNU readline's
 // emacs mode has it with no inputrc. The session feeds it keys and draws
 // what it shows.
-// The session holds one by value and uses only the functions of this header.
+//
+// The session holds one by value and uses only the functions of this
+// header.
 struct Editor {
     EditLine line;
     KillRing killRing;
@@ -32,7 +34,7 @@ struct Editor {
     // How many kills the keys just before made (readline's
     // _rl_last_command_was_kill): a kill after a kill joins its slot of the
     // kill ring.
-    unsigned killCount = 0;
+    unsigned killCount{};
     // The key before was Ctrl-X, or Ctrl-V (the next key's character goes in
     // as it is), or Ctrl-] or Alt-Ctrl-] (the next character is looked for).
     Command pending = Command::none;
@@ -61,7 +63,9 @@ enum class Outcome {
 };
 
 // A new, empty line to edit: the history walk begins again at its end,
-// nothing to undo, no search.
+// nothing to undo, no search. After Ctrl-O (operate-and-get-next) the line
+// begins as the history line after the one accepted, so the line accepted
+// is remembered first.
 void beginLine(Editor& editor);
 
 // Takes one key.
@@ -69,7 +73,9 @@ Outcome applyKey(Editor& editor, const Key& key);
 
 // What the editor shows and where its cursor stands in that text: the line
 // being edited, or during a search readline's search row
-// ("(reverse-i-search)`12': 12+3", with the cursor on the match).
+// ("(reverse-i-search)`12': 12+3", with the cursor on the match), which
+// readline shows in place of the prompt. The line may hold control
+// characters put in by Ctrl-V (Escape among them), never CR, LF or NUL.
 void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor);
 
 // Whether a search of the history is under way.

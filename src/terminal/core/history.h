@@ -23,12 +23,12 @@ struct HistoryLine {
 struct History {
     std::vector<HistoryLine> lines;
     // Where the walk is: an index of `lines`, or lines.size() for the new line.
-    std::size_t position = 0;
+    std::size_t position{};
     // The new line while the walk is elsewhere (_rl_saved_line_for_history).
     std::optional<HistoryLine> savedLine;
     // How many lines went from the front for the bound: positions taken
     // before stay meaningful (readline's history_base).
-    std::size_t dropped = 0;
+    std::size_t dropped{};
 };
 
 // Keeps `line` as the newest line, unless it is empty or the newest one; the

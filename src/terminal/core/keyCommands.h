@@ -7,7 +7,7 @@
 // (emacs_keymap.c, and the arrow, Home, End and Delete keys readline binds),
 // by key name and modifiers. Where readline runs something the calculator has
 // no use for (completion, vi mode, keyboard macros, shell words), the key does
-// nothing; the table is in the key table of the manual.
+// nothing, as the comments by those bindings say.
 enum class Command : unsigned char {
     none,    // no command yet (readline's rl_last_func of NULL)
     ignored, // a key the session takes as a signal: no effect at all

@@ -12,7 +12,7 @@ constexpr std::size_t killRingLength = 10;
 
 struct KillRing {
     std::vector<std::wstring> slots;
-    std::size_t index = 0;
+    std::size_t index{};
 };
 
 // Keeps a killed text: added to the newest slot when the command before was

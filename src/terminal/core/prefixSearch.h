@@ -14,7 +14,7 @@ struct Editor;
 // staying where it is; the same search goes on while these keys follow one
 // another.
 struct PrefixSearch {
-    std::size_t position = 0;
+    std::size_t position{};
     std::wstring prefix;
     std::optional<std::wstring> lastFound;
 };

@@ -132,16 +132,14 @@ SearchTake searchAgain(Editor& editor, bool reverse) {
         search.string = *editor.lastSearchString;
         return searchOn(editor);
     }
-    bool rang = false;
+    // At the end of the line readline rings and searches on, which then
+    // fails: nothing after the line found is left to search.
     if (search.reverse && search.index >= 0) {
         --search.index;
     } else if (search.index != length(lineAt(editor, search.searchedLine))) {
         ++search.index;
-    } else {
-        rang = true;
     }
-    const SearchTake take = searchOn(editor);
-    return rang ? SearchTake::bell : take;
+    return searchOn(editor);
 }
 
 SearchTake shortenString(Editor& editor) {
@@ -176,9 +174,11 @@ SearchTake takeFromLine(Editor& editor, bool wholeRest) {
     return searchOn(editor);
 }
 
+// A control character, or a byte that began no character: readline ends
+// the search on a byte of its own that is a control or has the high bit.
 bool isEndingCharacter(wchar_t character) {
     return character < L' ' ||
-           (character >= byteCharacterBase + 0x80 && character <= byteCharacterBase + 0xff);
+           (character >= byteCharacterBase && character <= byteCharacterBase + 0xff);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct Editor;
 // the line found and then acts there.
 struct IncrementalSearch {
     bool active = false;
-    bool reverse = true;
+    bool reverse{};
     bool failed = false;
     // Ctrl-X was typed: the key after it ends the search, unless it is Ctrl-G.
     bool afterCtrlX = false;
@@ -23,19 +23,19 @@ struct IncrementalSearch {
     // The text of the new line, the last of the lines searched.
     std::wstring newLine;
     // Lines by their place in the history, the new line last.
-    std::ptrdiff_t startLine = 0;
-    std::ptrdiff_t position = 0;
-    std::ptrdiff_t lastFound = 0;
-    std::ptrdiff_t searchedLine = 0;
+    std::ptrdiff_t startLine{};
+    std::ptrdiff_t position{};
+    std::ptrdiff_t lastFound{};
+    std::ptrdiff_t searchedLine{};
     // Where the search stands in the line searched; -1 before its start.
-    std::ptrdiff_t index = 0;
-    std::size_t startCursor = 0;
-    std::size_t startMark = 0;
+    std::ptrdiff_t index{};
+    std::size_t startCursor{};
+    std::size_t startMark{};
     // The line found last, which the search passes over when it comes again.
     std::optional<std::ptrdiff_t> previousFound;
     // What the search row shows: the line found and the cursor in it.
     std::wstring shownLine;
-    std::size_t shownCursor = 0;
+    std::size_t shownCursor{};
 };
 
 // What a key did to a search under way.

@@ -18,12 +18,12 @@ enum class UndoKind : unsigned char {
 
 struct UndoEntry {
     UndoKind kind = UndoKind::insertion;
-    std::size_t start = 0;
-    std::size_t end = 0;
+    std::size_t start{};
+    std::size_t end{};
     std::wstring text;
     // For an insertion, its bytes in the locale: readline counts the 20 it
     // lets typing merge into one step in bytes.
-    std::size_t bytes = 0;
+    std::size_t bytes{};
 };
 
 struct UndoList {
