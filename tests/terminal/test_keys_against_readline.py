@@ -206,11 +206,23 @@ class Walks:
 WALKS = {"Up", "Down", "Ctrl-P", "Ctrl-N", "Ctrl-R"}
 
 
+# Kills by an Alt key. python3's input() reads keys through readline's
+# callback interface, which takes the Escape that begins an Alt key as a
+# command of its own, and so ends a run of kills there: Ctrl-U then Alt-D
+# keeps two slots of the kill ring in python3, where readline's manual ("any
+# number of consecutive kills save all of the killed text together") and
+# bash append the second kill to the first, as the calculator does. So no
+# Alt kill is drawn right after a kill (Ctrl-G between, an abort, ends no
+# run); test_editing_keys_and_history.py shows what the calculator does.
+ALT_KILLS = {"Alt-D", "Alt-Backspace"}
+
+
 def line_keys(rng, history, bounds, walks):
     """The keys of one line, Enter left out: a dozen or so, drawn by kind."""
     bounds.new_line()
     walks.new_line()
     keys = []
+    after_kill = False
     groups = [(0.42, CHARACTERS), (0.60, list(MOTIONS)), (0.66, list(SAME_LENGTH)),
               (0.74, list(ONE_CHARACTER_DELETES)), (0.83, list(KILLS)), (0.89, list(YANKS)),
               (0.97, list(RECALLS))]
@@ -226,14 +238,16 @@ def line_keys(rng, history, bounds, walks):
             keys.append(key)
             bounds.after(key)
             walks.after(key)
+            after_kill = key in KILLS
             continue
         draw = rng.random()
         group = next((keys_of for limit, keys_of in groups if draw < limit), ["Ctrl-G"])
         key = rng.choice(group)
-        if bounds.allows(key) and walks.allows(key):
+        if bounds.allows(key) and walks.allows(key) and not (after_kill and key in ALT_KILLS):
             keys.append(key)
             bounds.after(key)
             walks.after(key)
+            after_kill = key in KILLS or (after_kill and key == "Ctrl-G")
     return keys
 
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <sstream>
 
+#include "terminal/keys/characterBytes.h"
+
 namespace {
 
 Key characterKey(wchar_t character, bool alt = false) {
@@ -61,10 +63,9 @@ const std::map<std::wstring, Key>& namedKeys() {
 
 // C-x, M-x and M-C-x; B-ff, a byte that begins no character.
 Key modifiedKey(std::wstring_view word) {
-    constexpr wchar_t byteCharacterBase = 0xdc00;
     if (word.size() == 4 && word.substr(0, 2) == L"B-") {
-        return characterKey(byteCharacterBase + static_cast<wchar_t>(std::stoi(
-                                                    std::wstring(word.substr(2)), nullptr, 16)));
+        return characterKey(escapedByte(
+            static_cast<unsigned char>(std::stoi(std::wstring(word.substr(2)), nullptr, 16))));
     }
     bool alt = false;
     if (word.substr(0, 2) == L"M-") {

@@ -19,7 +19,9 @@ TEST_P(HistoryWalkTest, endsWithReadlinesLineAndCursor) {
 }
 
 // Up with no line before it: readline 8.2 drops the undo list of the line
-// it kept for the walk ('ab Up C-_ keeps "ab").
+// it kept for the walk ('ab Up C-_ keeps "ab"). A recalled line whose every
+// edit is undone (C-_, M-r) is the history line as it was again, so that
+// Enter adds it to the history no second time.
 const HistoryRow walks[] = {
     {{L"1+2", L"3*4"}, L"Up", L"3*4", 3},
     {{L"1+2", L"3*4"}, L"Up Up", L"1+2", 3},
@@ -53,6 +55,8 @@ const HistoryRow walks[] = {
     {{L"1+2", L"3*4"}, L"'9 C-w Up Up C-o C-w C-y", L"3*4", 3},
     {{L"1+2", L"3*4", L"5-6"}, L"Up Up C-a C-k '5-6 C-o", L"5-6", 3},
     {{L"1+2", L"3*4"}, L"Up C-x C-x", L"3*4", 0},
+    {{L"1", L"5"}, L"Up '2 Up Down C-_ RET Up Up", L"1", 1},
+    {{L"1", L"5"}, L"Up '2 Up Down M-r RET Up Up", L"1", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, testing::ValuesIn(walks));

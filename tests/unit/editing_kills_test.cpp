@@ -15,30 +15,33 @@ TEST_P(KillRingTest, endsWithReadlinesLineAndCursor) {
     expectRow(editor, GetParam());
 }
 
-// Kills in a row: Ctrl-K and Ctrl-U with nothing between join; a motion
-// between, or an Alt or escape-sequence key, begins a slot of its own: to the
-// callback interface of readline that python3 uses, the Escape that begins
-// such a key is a key of its own, which ends the run (so Ctrl-K then Alt-D
-// keeps two slots, Alt-D then Ctrl-K one). A key that aborts (Ctrl-G, an
-// unbound control key) does not end the run.
+// Kills in a row join, whatever keys they come by (Alt keys, escape
+// sequences, Ctrl-X DEL among them), as readline's manual has it and bash's
+// readline does; a motion between begins a slot of its own. python3's
+// readline differs here: its callback interface takes the Escape of an Alt
+// key or the Ctrl-X of C-x DEL as a command of its own, which ends the run.
+// A key that aborts (Ctrl-G, an unbound control key) does not end the run.
+// Expected as bash's `read -e` at a pseudo-terminal gives them.
 const EditRow killsInARow[] = {
     {L"one two three", 0, L"C-k C-y", L"one two three", 13},
     {L"one two three", 3, L"C-k C-a M-d C-y", L"one", 3},
     {L"one two three", 0, L"M-d C-k C-y", L"one two three", 13},
-    {L"one two three", 0, L"M-d M-d C-y", L" two three", 4},
+    {L"one two three", 0, L"M-d M-d C-y", L"one two three", 7},
     {L"one two three", 13, L"C-w C-w C-y", L"one two three", 13},
-    {L"one two three", 13, L"M-DEL M-DEL C-y", L"one two ", 8},
-    {L"one two three", 13, L"C-w M-DEL C-y", L"one two ", 8},
+    {L"one two three", 13, L"M-DEL M-DEL C-y", L"one two three", 13},
+    {L"one two three", 13, L"C-w M-DEL C-y", L"one two three", 13},
     {L"one two three", 7, L"C-k C-u C-y", L"one two three", 13},
     {L"one two three", 7, L"C-u C-k C-y", L"one two three", 13},
     {L"one two three", 7, L"C-k C-f C-u C-y", L"one two", 7},
     {L"one two three", 7, L"C-k C-g C-u C-y", L"one two three", 13},
     {L"one two three", 7, L"C-k C-^ C-u C-y", L"one two three", 13},
     {L"one two three", 13, L"C-k C-w C-y", L"one two three", 13},
-    {L"1+2", 1, L"C-k C-x DEL C-y", L"1", 1},
+    {L"1+2", 1, L"C-k C-x DEL C-y", L"1+2", 3},
     {L"1+2", 3, L"C-x DEL C-y C-y", L"1+21+2", 6},
     {L"12 34", 2, L"M-d Delete M-d C-y", L"12 34", 5},
-    {L"12*34", 0, L"C-Delete C-Delete C-y", L"*34", 3},
+    {L"12*34", 0, L"C-Delete C-Delete C-y", L"12*34", 5},
+    {L"12 34", 2, L"C-u M-d C-y", L"12 34", 5},
+    {L"12 34", 2, L"M-d M-DEL C-y", L"12 34", 5},
     {L"12 34", 5, L"M-b M-d C-y C-y", L"12 3434", 7},
     {L"12 34", 3, L"C-u 'ab C-x C-x", L"ab34", 0},
     {L"1", 1, L"C-w", L"", 0},

@@ -9,10 +9,6 @@
 // readline steps over together with the character before it), how many
 // bytes it has, and its other case.
 
-// A byte that begins no character of the locale, as the keys give it: this
-// base plus the byte (U+DC80 to U+DCFF).
-constexpr wchar_t byteCharacterBase = 0xDC00;
-
 // wcwidth(3) is 0: a combining mark, a zero-width space.
 bool isZeroWidth(wchar_t character);
 

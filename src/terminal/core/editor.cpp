@@ -8,13 +8,6 @@ namespace {
 
 constexpr wchar_t escape = 0x1b;
 
-// A key of more than one byte: to readline's callback interface (python3's
-// readline) the Escape that begins it is a key of its own, which ends a run
-// of kills before the key's command runs.
-bool beginsWithPrefix(const Key& key) {
-    return key.alt || key.name != KeyName::character;
-}
-
 Outcome outcomeOf(Step step) {
     switch (step) {
     case Step::done:
@@ -63,9 +56,6 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
     editor.pending = Command::none;
     const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
-    if (beginsWithPrefix(key)) {
-        editor.killCount = 0;
-    }
     const unsigned killsBefore = editor.killCount;
     const Step step = runCommand(editor, command, key);
     // readline's _rl_abort_internal: no command counts as run, and a run of
@@ -74,11 +64,17 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
         editor.lastCommand = Command::none;
         return Outcome::bell;
     }
-    if (command != Command::prefixCtrlX) {
-        editor.lastCommand = command;
+    // Ctrl-X, like the Escape of an Alt key or of an escape sequence, only
+    // begins a key sequence: a run of kills goes on through it, as readline
+    // reading a whole sequence per command has it ("any number of consecutive
+    // kills save all of the killed text together"). readline's callback
+    // interface (python3's input()) takes each byte as a command of its own,
+    // so that there the prefix ends the run.
+    if (command == Command::prefixCtrlX) {
+        return outcomeOf(step);
     }
-    // A key that killed nothing ends a run of kills; a key begun by a prefix
-    // begins with none.
+    editor.lastCommand = command;
+    // A key that killed nothing ends a run of kills.
     if (editor.killCount == killsBefore) {
         editor.killCount = 0;
     }

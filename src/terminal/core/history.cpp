@@ -27,6 +27,15 @@ void keepEdits(History& history, const EditLine& line) {
     }
 }
 
+void followUndo(History& history, const EditLine& line) {
+    // The history line's undo list is the start of the line's, the line
+    // having come from it: an undo that left fewer entries went into it.
+    if (history.position < history.lines.size() &&
+        history.lines[history.position].undo.entries.size() > line.undo.entries.size()) {
+        keepEdits(history, line);
+    }
+}
+
 void saveNewLine(History& history, const EditLine& line) {
     if (!history.savedLine) {
         history.savedLine = HistoryLine{line.text, line.undo};

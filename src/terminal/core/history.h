@@ -48,6 +48,12 @@ void saveNewLine(History& history, const EditLine& line);
 // Puts the kept new line back (rl_maybe_unsave_line); ding if none.
 Step restoreNewLine(History& history, EditLine& line);
 
+// After an undo of the line being edited: the history line it came from,
+// if the undo went back past what that line kept, becomes the line as it is
+// now with what is left of the undo list (readline's rl_do_undo), so that a
+// line whose every edit is undone is the history line as it was.
+void followUndo(History& history, const EditLine& line);
+
 // Makes a history line the one being edited, its edits and undo list with it.
 void recallLine(EditLine& line, const HistoryLine& recalled);
 

@@ -7,15 +7,20 @@
 
 namespace {
 
-Step undoCommand(EditLine& line) {
-    return undoStep(line) ? Step::done : Step::ding;
-}
-
-Step revertLine(EditLine& line) {
-    if (line.undo.entries.empty()) {
+Step undoCommand(Editor& editor) {
+    if (!undoStep(editor.line)) {
         return Step::ding;
     }
-    undoAll(line);
+    followUndo(editor.history, editor.line);
+    return Step::done;
+}
+
+Step revertLine(Editor& editor) {
+    if (editor.line.undo.entries.empty()) {
+        return Step::ding;
+    }
+    undoAll(editor.line);
+    followUndo(editor.history, editor.line);
     return Step::done;
 }
 
@@ -115,9 +120,9 @@ Step runCommand(Editor& editor, Command command, const Key& key) {
     case Command::capitalizeWord:
         return changeWordCase(line, CaseChange::capital);
     case Command::undo:
-        return undoCommand(line);
+        return undoCommand(editor);
     case Command::revertLine:
-        return revertLine(line);
+        return revertLine(editor);
     case Command::previousHistory:
         return walkBack(history, line, 1);
     case Command::nextHistory:

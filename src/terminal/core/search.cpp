@@ -5,6 +5,7 @@
 #include "terminal/core/characters.h"
 #include "terminal/core/editor.h"
 #include "terminal/core/words.h"
+#include "terminal/keys/characterBytes.h"
 
 namespace {
 
@@ -177,8 +178,7 @@ SearchTake takeFromLine(Editor& editor, bool wholeRest) {
 // A control character, or a byte that began no character: readline ends
 // the search on a byte of its own that is a control or has the high bit.
 bool isEndingCharacter(wchar_t character) {
-    return character < L' ' ||
-           (character >= byteCharacterBase && character <= byteCharacterBase + 0xff);
+    return character < L' ' || isEscapedByte(character);
 }
 
 } // namespace

@@ -3,16 +3,11 @@
 #include <cstdlib>
 #include <cwchar>
 
-namespace {
-
-// Whether `character` stands for a byte. An encoding that spells these code
-// points (the low surrogates) has them taken apart byte by byte, so that
-// each byte comes out as it came in.
-bool isEscaped(wchar_t character) {
+// An encoding that spells these code points (the low surrogates) has them
+// taken apart byte by byte, so that each byte comes out as it came in.
+bool isEscapedByte(wchar_t character) {
     return character >= escapedByteBase && character <= escapedByteBase + 0xFF;
 }
-
-} // namespace
 
 wchar_t escapedByte(unsigned char byte) {
     return static_cast<wchar_t>(escapedByteBase + byte);
@@ -27,7 +22,7 @@ std::size_t decodeCharacter(std::string_view bytes, wchar_t& character) {
         if (bytes.size() < MB_CUR_MAX) {
             return 0;
         }
-    } else if (length != static_cast<std::size_t>(-1) && !isEscaped(character)) {
+    } else if (length != static_cast<std::size_t>(-1) && !isEscapedByte(character)) {
         // mbrtowc gives a NUL byte the length 0.
         return length == 0 ? 1 : length;
     }
@@ -36,7 +31,7 @@ std::size_t decodeCharacter(std::string_view bytes, wchar_t& character) {
 }
 
 std::size_t encodeCharacter(wchar_t character, CharacterBytes& bytes) {
-    if (isEscaped(character)) {
+    if (isEscapedByte(character)) {
         bytes[0] = static_cast<char>(character - escapedByteBase);
         return 1;
     }

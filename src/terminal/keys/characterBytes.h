@@ -15,6 +15,9 @@ constexpr wchar_t escapedByteBase = 0xDC00;
 
 wchar_t escapedByte(unsigned char byte);
 
+// Whether `character` stands for a byte that began no character.
+bool isEscapedByte(wchar_t character);
+
 // The length of the character at the start of `bytes` (never empty), decoded
 // into `character`: a NUL byte is a character of one byte, and a byte that
 // begins no character is taken alone, escaped. 0 when `bytes` is the start
