@@ -164,13 +164,8 @@ SearchTake takeFromLine(Editor& editor, bool wholeRest) {
         searchOn(editor);
         return SearchTake::bell;
     }
-    std::size_t end = line.size();
-    if (!wholeRest) {
-        end = nextCharacter(line, start);
-        while (end < line.size() && isWordCharacter(line[end])) {
-            end = nextCharacter(line, end);
-        }
-    }
+    // At a word character, forward-word stops at the end of that word.
+    const std::size_t end = wholeRest ? line.size() : forwardWord(line, start);
     search.string += line.substr(start, end - start);
     return searchOn(editor);
 }
