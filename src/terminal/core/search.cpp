@@ -4,14 +4,11 @@
 
 #include "terminal/core/characters.h"
 #include "terminal/core/editor.h"
+#include "terminal/core/keyCommands.h"
 #include "terminal/core/words.h"
 #include "terminal/keys/characterBytes.h"
 
 namespace {
-
-constexpr wchar_t control(char letter) {
-    return static_cast<wchar_t>(letter & 0x1f);
-}
 
 const std::wstring& lineAt(const Editor& editor, std::ptrdiff_t number) {
     const auto index = static_cast<std::size_t>(number);
