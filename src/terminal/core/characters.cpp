@@ -1,9 +1,9 @@
 #include "terminal/core/characters.h"
 
-#include <array>
-#include <climits>
 #include <cwchar>
 #include <cwctype>
+
+#include "terminal/keys/characterBytes.h"
 
 namespace {
 
@@ -46,12 +46,11 @@ std::size_t previousCharacter(std::wstring_view text, std::size_t position) {
 
 namespace {
 
-// The bytes of one character in the locale, or 0 where it has none.
+// The bytes of one character in the locale (an escaped byte is its one
+// byte), or 0 where it has none.
 std::size_t characterBytes(wchar_t character) {
-    std::array<char, MB_LEN_MAX> bytes{};
-    std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(bytes.data(), character, &state);
-    return length == static_cast<std::size_t>(-1) ? 0 : length;
+    CharacterBytes bytes{};
+    return encodeCharacter(character, bytes);
 }
 
 } // namespace

@@ -2,10 +2,6 @@
 
 namespace {
 
-constexpr wchar_t control(char letter) {
-    return static_cast<wchar_t>(letter & 0x1f);
-}
-
 constexpr wchar_t deleteCharacter = 0x7f;
 
 bool isPlain(const Key& key) {

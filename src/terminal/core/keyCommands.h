@@ -59,6 +59,12 @@ enum class Command : unsigned char {
     abort,
 };
 
+// The control character typed with Ctrl and `letter`: control('R') is
+// U+0012, control('[') Escape.
+constexpr wchar_t control(char letter) {
+    return static_cast<wchar_t>(letter & 0x1f);
+}
+
 // The command of a key typed on its own.
 Command commandFor(const Key& key);
 

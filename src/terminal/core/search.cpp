@@ -4,14 +4,11 @@
 
 #include "terminal/core/characters.h"
 #include "terminal/core/editor.h"
+#include "terminal/core/keyCommands.h"
 #include "terminal/core/words.h"
 #include "terminal/keys/characterBytes.h"
 
 namespace {
-
-constexpr wchar_t control(char letter) {
-    return static_cast<wchar_t>(letter & 0x1f);
-}
 
 const std::wstring& lineAt(const Editor& editor, std::ptrdiff_t number) {
     const auto index = static_cast<std::size_t>(number);
@@ -164,13 +161,8 @@ SearchTake takeFromLine(Editor& editor, bool wholeRest) {
         searchOn(editor);
         return SearchTake::bell;
     }
-    std::size_t end = line.size();
-    if (!wholeRest) {
-        end = nextCharacter(line, start);
-        while (end < line.size() && isWordCharacter(line[end])) {
-            end = nextCharacter(line, end);
-        }
-    }
+    // At a word character, forward-word stops at the end of that word.
+    const std::size_t end = wholeRest ? line.size() : forwardWord(line, start);
     search.string += line.substr(start, end - start);
     return searchOn(editor);
 }

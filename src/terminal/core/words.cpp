@@ -2,12 +2,13 @@
 
 #include <cwctype>
 
+#include "base/characterClass.h"
 #include "terminal/core/characters.h"
 
 bool isWordCharacter(wchar_t character) {
     if (character >= 0 && character < 0x80) {
-        return (character >= L'0' && character <= L'9') ||
-               (character >= L'a' && character <= L'z') || (character >= L'A' && character <= L'Z');
+        const auto byte = static_cast<unsigned char>(character);
+        return isDigit(byte) || isLetter(byte);
     }
     return std::iswalnum(static_cast<std::wint_t>(character)) != 0;
 }
