@@ -61,11 +61,10 @@ bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
     return past;
 }
 
-// The row after which the terminal does not run `shown` on, with `blank`
-// at its end or not (see Drawing::blankAtEnd), or -1. A terminal without
-// automatic margins runs no line on: the editor starts each of its rows.
+// rowNotRunOn for this terminal: one without automatic margins runs no
+// line on, the editor starts each of its rows.
 int apartRow(const LineLayout& shown, bool blank, const TerminalCapabilities& can) {
-    return can.autoMargins && !blank && endsWhereARowEnds(shown) ? shown.end.row - 1 : -1;
+    return can.autoMargins ? rowNotRunOn(shown, blank) : -1;
 }
 
 // Writes cells of `layout` from `first` on, the cursor at the first one's
@@ -168,6 +167,10 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
 }
 
 } // namespace
+
+int rowNotRunOn(const LineLayout& shown, bool blankAtEnd) {
+    return !blankAtEnd && endsWhereARowEnds(shown) ? shown.end.row - 1 : -1;
+}
 
 void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
               const TerminalCapabilities& can, Drawing& drawing, std::string& out) {

@@ -40,6 +40,10 @@ struct Drawing {
     int offset = 0;
 };
 
+// The row after which a terminal that runs lines on does not run `shown`
+// on, with `blankAtEnd` at its end or not (see Drawing::blankAtEnd), or -1.
+int rowNotRunOn(const LineLayout& shown, bool blankAtEnd);
+
 // Appends to `out` what takes the terminal from showing `drawing` to
 // showing `line` with the cursor before its character `cursor`, and makes
 // `drawing` say so. Only what changed is written again.

@@ -77,7 +77,7 @@ Drawing wrappedAgain(const Drawing& drawing, int columns) {
     const int lastRow = std::max(old.end.row, cursor.row);
     const std::vector<int> widths = rowWidths(old, lastRow);
     const bool blank = drawing.blankAtEnd;
-    const int apart = !blank && endsWhereARowEnds(old) ? old.end.row - 1 : -1;
+    const int apart = rowNotRunOn(old, blank);
     Drawing after;
     after.shown.columns = columns;
     after.shown.bytes = old.bytes;
