@@ -251,12 +251,14 @@ void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out
     drawing.cursor = shown.end;
 }
 
+bool endsAtRowEnd(const Drawing& drawing) {
+    const LineLayout& shown = drawing.shown;
+    return !drawing.sideways && shown.end.column == 0 && !shown.cells.empty();
+}
+
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     goToEnd(can, drawing, out);
-    // A line that ends where a row ends has the cursor on the row after it
-    // already; one on one row never reaches the row's end.
-    const LineLayout& shown = drawing.shown;
-    if (drawing.sideways || shown.end.column != 0 || shown.cells.empty()) {
+    if (!endsAtRowEnd(drawing)) {
         out += "\r\n";
     }
     drawing = Drawing{};

@@ -58,6 +58,11 @@ void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::s
 // the cursor up and clear what follows it.
 bool drawsRows(const TerminalCapabilities& can);
 
+// Whether the line drawn ends where a row ends, so that the cursor is on
+// the row after it already once it is at the end; one on one row never
+// reaches the row's end.
+bool endsAtRowEnd(const Drawing& drawing);
+
 // Appends to `out` what puts the cursor after the end of the line drawn.
 void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
 

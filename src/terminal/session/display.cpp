@@ -9,12 +9,10 @@
 namespace {
 
 // How many rows down (CR LF each) the row after the line is from the
-// cursor. A line that fills its last row to the end has the cursor on the
-// next row already once it is at the end.
+// cursor.
 int rowsToLeave(const Drawing& drawing) {
-    const LineLayout& shown = drawing.shown;
-    int last = shown.end.row;
-    if (!drawing.sideways && shown.end.column == 0 && !shown.cells.empty()) {
+    int last = drawing.shown.end.row;
+    if (endsAtRowEnd(drawing)) {
         --last;
     }
     return std::max(last - drawing.cursor.row + 1, 0);

@@ -18,7 +18,7 @@ void takeSignals(EditorSession& session) {
     bool resizedNow = false;
     for (std::uint64_t signals = session.signals.takeCame(); signals != 0;
          signals = session.signals.takeCame()) {
-        for (const int ending : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        for (const int ending : SignalPipe::endings) {
             if (came(signals, ending)) {
                 endProgram(session, ending);
             }

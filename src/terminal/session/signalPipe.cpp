@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
@@ -51,7 +52,8 @@ bool throughThePipe(std::size_t at) {
 }
 
 bool endsTheProgram(int number) {
-    return number == SIGHUP || number == SIGTERM || number == SIGINT || number == SIGQUIT;
+    const auto& endings = SignalPipe::endings;
+    return std::find(endings.begin(), endings.end(), number) != endings.end();
 }
 
 // The signals taken through the pipe and those that end the program at

@@ -77,6 +77,9 @@ public:
     // at once, and the faults.
     static constexpr std::array<int, 7> numbers{SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
                                                 SIGTSTP, SIGCONT, SIGWINCH};
+    // Those of the signals taken through the pipe that end the program: left
+    // to the editor while it waits for keys, and ended at once otherwise.
+    static constexpr std::array<int, 4> endings{SIGHUP, SIGTERM, SIGINT, SIGQUIT};
     static constexpr std::array<int, 8> endingAtOnce{SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                                                      SIGPROF, SIGXCPU, SIGXFSZ, SIGABRT};
     static constexpr std::array<int, 6> faults{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
