@@ -251,14 +251,14 @@ void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out
     drawing.cursor = shown.end;
 }
 
-bool endsAtRowEnd(const Drawing& drawing) {
+bool endsAtARowStart(const Drawing& drawing) {
     const LineLayout& shown = drawing.shown;
     return !drawing.sideways && shown.end.column == 0 && !shown.cells.empty();
 }
 
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     goToEnd(can, drawing, out);
-    if (!endsAtRowEnd(drawing)) {
+    if (!endsAtARowStart(drawing)) {
         out += "\r\n";
     }
     drawing = Drawing{};

@@ -58,10 +58,10 @@ void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::s
 // the cursor up and clear what follows it.
 bool drawsRows(const TerminalCapabilities& can);
 
-// Whether the line drawn ends where a row ends, so that the cursor is on
-// the row after it already once it is at the end; one on one row never
-// reaches the row's end.
-bool endsAtRowEnd(const Drawing& drawing);
+// Whether the end of the line drawn is at the start of a row (after a full
+// last row or a newline), so that the cursor is on the row after the line
+// already once it is at the end; a line on one row never is.
+bool endsAtARowStart(const Drawing& drawing);
 
 // Appends to `out` what puts the cursor after the end of the line drawn.
 void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out);

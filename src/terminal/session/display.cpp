@@ -12,7 +12,7 @@ namespace {
 // cursor.
 int rowsToLeave(const Drawing& drawing) {
     int last = drawing.shown.end.row;
-    if (endsAtRowEnd(drawing)) {
+    if (endsAtARowStart(drawing)) {
         --last;
     }
     return std::max(last - drawing.cursor.row + 1, 0);
