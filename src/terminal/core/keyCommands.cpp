@@ -214,16 +214,16 @@ Command commandFor(const Key& key) {
     if (plain.name != KeyName::character) {
         return namedKeyCommand(plain);
     }
-    const bool control = plain.character < L' ' || plain.character == deleteCharacter;
+    const bool isControl = plain.character < L' ' || plain.character == deleteCharacter;
     // Ctrl with a character that has no control character, Shift with a
     // control character (Shift-Tab); Shift with a character is the character.
-    if (plain.ctrl || (plain.shift && control)) {
+    if (plain.ctrl || (plain.shift && isControl)) {
         return Command::nothing;
     }
     if (plain.alt) {
         return altCommand(plain.character);
     }
-    return control ? controlCommand(plain.character) : Command::selfInsert;
+    return isControl ? controlCommand(plain.character) : Command::selfInsert;
 }
 
 Command ctrlXCommandFor(const Key& key) {
