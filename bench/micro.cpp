@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/lineView.h"
 #include "postfix/postfix.h"
 #include "terminal/screen/lineDrawing.h"
 #include "tokens/tokens.h"
@@ -155,8 +156,35 @@ void drawLongLine(benchmark::State& state) {
                    (screen.rows == 0 ? ", on rows" : ", on one row"));
 }
 
+// The calculator's view of a line after one key, with the cursor at its
+// end: the sample lines, whose bytes the turn reads whole, and a line of
+// the 4096 bytes the editor holds, of which it reads the first 119.
+void viewSampleLine(benchmark::State& state) {
+    const std::string& line = sampleLine(state);
+    LineView view;
+    for (auto _ : state) {
+        viewLine(line, line.size(), view);
+        benchmark::DoNotOptimize(view.bytes.data());
+    }
+}
+
+void viewLongLine(benchmark::State& state) {
+    std::string line = nestedArithmetic();
+    while (line.size() < 4096) {
+        line += "+(1*2)";
+    }
+    line.resize(4096);
+    LineView view;
+    for (auto _ : state) {
+        viewLine(line, line.size(), view);
+        benchmark::DoNotOptimize(view.bytes.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(viewSampleLine)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(viewLongLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawLongLine)
     ->Args({0, 0})
     ->Args({1, 0})
