@@ -12,44 +12,22 @@
 
 namespace {
 
-// Keeps the last line written to it, up to the room it has, on the stack:
-// the stages report on a stream, and the view wants what the evaluation said
-// without a byte reaching the screen.
-class LastLine : public std::streambuf {
+// Keeps what is written to it in a small room of its own, and what does
+// not fit fails as a full device would: the evaluation reports on a
+// stream, and the view wants what it said without a byte reaching the
+// screen. Its one line fits.
+class Report : public std::streambuf {
 public:
-    std::string_view text() const {
-        return {line_.data(), length_};
+    Report() {
+        setp(room_.data(), room_.data() + room_.size());
     }
 
-protected:
-    int_type overflow(int_type c) override {
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            keep(traits_type::to_char_type(c));
-        }
-        return traits_type::not_eof(c);
-    }
-
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        std::for_each(text, text + count, [this](char c) { keep(c); });
-        return count;
+    [[nodiscard]] std::string_view text() const {
+        return {pbase(), static_cast<std::size_t>(pptr() - pbase())};
     }
 
 private:
-    void keep(char c) {
-        if (ended_) {
-            length_ = 0;
-            ended_ = false;
-        }
-        if (c == '\n') {
-            ended_ = true;
-        } else if (length_ < line_.size()) {
-            line_[length_++] = c;
-        }
-    }
-
-    std::array<char, 64> line_{};
-    std::size_t length_ = 0;
-    bool ended_ = false;
+    std::array<char, 64> room_{};
 };
 
 ByteRole roleOf(const Token& token) {
@@ -72,10 +50,9 @@ bool isParenthesis(const ByteView& byte) {
     return byte.role == ByteRole::leftParenthesis || byte.role == ByteRole::rightParenthesis;
 }
 
-constexpr std::size_t noParenthesis = static_cast<std::size_t>(-1);
-
 // The parenthesis whose partner shows: the one right before the cursor, else
-// the one on it. A parenthesis token is one byte long.
+// the one on it, else none (the end of the line). A parenthesis token is one
+// byte long.
 std::size_t parenthesisAt(const std::vector<ByteView>& bytes, std::size_t cursor) {
     if (cursor > 0 && cursor <= bytes.size() && isParenthesis(bytes[cursor - 1])) {
         return cursor - 1;
@@ -83,7 +60,7 @@ std::size_t parenthesisAt(const std::vector<ByteView>& bytes, std::size_t cursor
     if (cursor < bytes.size() && isParenthesis(bytes[cursor])) {
         return cursor;
     }
-    return noParenthesis;
+    return bytes.size();
 }
 
 // Pairs the parentheses of the first `used` bytes as the conversion does: a
@@ -113,9 +90,10 @@ void markParentheses(std::vector<ByteView>& bytes, std::size_t used, std::size_t
 
 // What the turn says of the line after its listings: its value as the
 // result block prints it, or the first sentence of the evaluation's
-// diagnostic.
+// diagnostic. The conversion asks the strength of operators alone, so that
+// nothing else is ever reported.
 void describeValue(const TokenList& infix, std::string& note) {
-    LastLine said;
+    Report said;
     std::ostream out(&said);
     TokenList postfix;
     infixToPostfix(infix, postfix, out);
