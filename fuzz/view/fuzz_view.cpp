@@ -63,16 +63,18 @@ void checkTokens(std::string_view used, const LineView& view) {
     require(found.size() == tokens.size(), "every token is found");
     std::size_t at = 0;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        require(at <= found[i].begin && found[i].begin < found[i].end &&
-                    found[i].end <= used.size(),
-                "tokens are non-empty, in order and apart");
+        const bool closedAtTheEnd = i + 1 == tokens.size() && found[i].end == used.size();
+        // A quote left open whose text ends in white space is cut there: its
+        // closing quote is a token of its own, which holds no byte.
+        require(at <= found[i].begin && found[i].end <= used.size() &&
+                    (found[i].begin < found[i].end || (closedAtTheEnd && tokens[i] == "\"")),
+                "tokens are in order and apart, and each holds a byte but a closing quote");
         for (; at < found[i].begin; ++at) {
             require(isWhiteSpace(used[at]), "only white space stands between tokens");
             require(view.bytes[at].role == ByteRole::space, "white space between tokens is plain");
         }
         const std::string bytes = withoutWhiteSpace(used.substr(at, found[i].end - at));
         const std::string spelled = withoutWhiteSpace(tokens[i]);
-        const bool closedAtTheEnd = i + 1 == tokens.size() && found[i].end == used.size();
         require(bytes == spelled || (closedAtTheEnd && bytes + '"' == spelled),
                 "a token's bytes spell its text");
         for (; at < found[i].end; ++at) {

@@ -53,7 +53,8 @@ struct TokenBytes {
 // Inside a token, a space of the token's text stands for a run of white
 // space or for none (the tokenizer spaces out what a quote glued together),
 // and a quote left open at the end of the line ends in a closing quote that
-// the line does not hold.
+// the line does not hold: where the open quote's text ends in white space,
+// that closing quote is a token alone, which holds no byte.
 void findTokenBytes(std::string_view text, const TokenList& tokens, std::vector<TokenBytes>& found);
 
 // The view of `line` (the bytes that Enter would give the turn, which uses

@@ -85,6 +85,7 @@ TEST(LineView, GivesEachByteTheClassOfItsToken) {
         // A quote glued to what is before it is cut at its spaces.
         {"%\"a b\"", "IIISII"},
         {"%\"a \"b", "IIISII"},
+        {"%\"a ", "IIIS"}, // and the quote's closing quote is a token alone
         // Bytes from 128 on are glued to what follows them, all the bytes of a
         // character together.
         {"\xff"
@@ -227,6 +228,8 @@ TEST(FindTokenBytes, FindsEachTokenWhereItStands) {
         {"\"", "[0,1)"},
         {"ab\"", "[0,2)[2,3)"},
         {"x \"\"", "[0,1)[2,4)"},
+        {"%\"a ", "[0,3)[4,4)"},
+        {"%\"a \t", "[0,3)[5,5)"},
         // A quote glued to what is before it: the tokenizer's spaces inside
         // the second token stand for white space of the line, or for none.
         {"%\"a b\"", "[0,3)[4,6)"},
