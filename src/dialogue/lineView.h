@@ -30,8 +30,9 @@ struct ByteView {
 };
 
 // The calculator's reading of a line before Enter. `bytes` has one entry per
-// byte of the line. All bytes of one character have the same role, but for
-// a character that the cut after maxLineLength bytes goes through: a
+// byte of the line. A character's first bytes, from 128 on, are glued to
+// what follows them, so all bytes of one character have the same role, but
+// for a character that the cut after maxLineLength bytes goes through: a
 // character is shown as its last byte says, so that such a character shows
 // as unused. `note` is what the turn will say of the line: "= " and its
 // value as the turn prints it, or the first sentence of its diagnostic
@@ -62,8 +63,10 @@ void findTokenBytes(std::string_view text, const TokenList& tokens, std::vector<
 // into `view`, whose room is used again from call to call.
 //
 // With the cursor right after a parenthesis, or on one, the partner of that
-// parenthesis is marked; a ")" right before the cursor wins over a "(" after
-// it, so that the parenthesis just typed shows what it closes. Parentheses
+// parenthesis is marked. The one right before the cursor wins over the one
+// after it (between ")(" the ")" shows what it closes), so that the
+// parenthesis just typed shows its partner, as readline's
+// blink-matching-paren does; when it has none, no partner shows. Parentheses
 // pair as the conversion pairs them: a ")" closes the nearest open "(".
 void viewLine(std::string_view line, std::size_t cursor, LineView& view);
 
