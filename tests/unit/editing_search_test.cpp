@@ -67,6 +67,7 @@ const HistoryRow searchRows[] = {
     {{L"1+2", L"3*4", L"1*5"}, L"C-r '* C-s C-s", L"(failed i-search)`*': 1*5", 23},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s", L"(i-search)`': ", 14},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s '1", L"(failed i-search)`1': ", 22},
+    {{L"1+2"}, L"'5+5 C-s '5", L"(failed i-search)`5': 5+5", 25},
     {{L"1+2", L"3*4", L"1+2"}, L"C-r '1 C-r", L"(failed reverse-i-search)`1': 1+2", 30},
     {{L"12", L"1"}, L"C-r '1 '2", L"(reverse-i-search)`12': 12", 24},
     {{L"3*4", L"1+2"}, L"M-< C-s '1", L"(i-search)`1': 1+2", 15},
