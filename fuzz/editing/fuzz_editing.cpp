@@ -75,12 +75,8 @@ Key keyOf(std::uint8_t byte) {
     return characterKey(others[(byte - 0xe0U) % (sizeof others / sizeof others[0])]);
 }
 
-// The commands that leave the line being edited for another.
-bool leavesTheLine(const Editor& editor, const Key& key) {
-    if (editor.pending != Command::none) {
-        return false;
-    }
-    switch (commandFor(key)) {
+bool isLeavingCommand(Command command) {
+    switch (command) {
     case Command::previousHistory:
     case Command::nextHistory:
     case Command::beginningOfHistory:
@@ -94,6 +90,19 @@ bool leavesTheLine(const Editor& editor, const Key& key) {
     default:
         return false;
     }
+}
+
+// Whether the key runs a command that leaves the line being edited for
+// another. After Ctrl-V, Ctrl-] or Ctrl-X none does, but for an Alt key
+// after Ctrl-V: its Escape goes in and the key without Alt then runs its
+// command, as readline reads the byte after a quoted Escape as a key.
+bool leavesTheLine(const Editor& editor, const Key& key) {
+    if (editor.pending == Command::quotedInsert && key.name == KeyName::character && key.alt) {
+        Key rest = key;
+        rest.alt = false;
+        return isLeavingCommand(commandFor(rest));
+    }
+    return editor.pending == Command::none && isLeavingCommand(commandFor(key));
 }
 
 constexpr std::size_t characterCount = 0x110000;

@@ -6,6 +6,7 @@ it is kept to what can be used."""
 import os
 import signal
 import sys
+import termios
 
 import pytest
 
@@ -330,6 +331,37 @@ def test_a_search_that_goes_to_an_older_shorter_line_shows_that_line_alone(calc)
                      "the older line found")
         t.session.enter()
         assert value_of(t.session.turns()[-1]) == "12"
+
+
+def without_ixon(calc, env):
+    """As `stty -ixon` in a shell's start-up files: Ctrl-S reaches the
+    editor instead of stopping the output."""
+    modes = termios.tcgetattr(0)
+    modes[0] &= ~termios.IXON
+    termios.tcsetattr(0, termios.TCSANOW, modes)
+
+
+def test_a_match_after_a_failed_search_is_drawn_on_the_search_row(calc):
+    """A failed search goes on in the oldest line, "+2", while the row shows
+    the empty line found last: the match there puts readline's cursor at the
+    end of that empty line, on the one search row under the prompt line."""
+    with Screen(calc, 40, 80, child=without_ixon) as t:
+        t.session.enter("+2")
+        t.session.ready()
+        for key, row in [(CTRL["R"], "(reverse-i-search)`': "),
+                         ("x", "(failed reverse-i-search)`x': "),
+                         ("\x7f", "(failed reverse-i-search)`': "),
+                         ("\x13", "(failed i-search)`': "),  # Ctrl-S
+                         ("2", "(i-search)`2': ")]:
+            t.session.type(key)
+            t.wait_until(lambda row=row: problems_of_rows(t, [row.rstrip()], (0, len(row))),
+                         "the row %r" % row)
+        assert sum("i-search)" in shown for shown in t.rows()) == 1, t.show()
+        assert t.rows().count(PROMPT_TEXT) == 2, t.show()
+        t.session.type("\x07")  # Ctrl-G
+        t.wait_until(lambda: problems_of_rows(t, [""], (0, 0)), "the search given up")
+        t.session.enter("7")
+        assert value_of(t.session.turns()[-1]) == "7"
 
 
 def test_escape_ends_a_search_after_the_terminal_left_a_question_unanswered(calc):

@@ -67,6 +67,7 @@ const HistoryRow searchRows[] = {
     {{L"1+2", L"3*4", L"1*5"}, L"C-r '* C-s C-s", L"(failed i-search)`*': 1*5", 23},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s", L"(i-search)`': ", 14},
     {{L"1+2", L"3*4", L"1*5"}, L"C-s '1", L"(failed i-search)`1': ", 22},
+    {{L"1+2"}, L"'5+5 C-s '5", L"(failed i-search)`5': 5+5", 25},
     {{L"1+2", L"3*4", L"1+2"}, L"C-r '1 C-r", L"(failed reverse-i-search)`1': 1+2", 30},
     {{L"12", L"1"}, L"C-r '1 '2", L"(reverse-i-search)`12': 12", 24},
     {{L"3*4", L"1+2"}, L"M-< C-s '1", L"(i-search)`1': 1+2", 15},
@@ -74,6 +75,20 @@ const HistoryRow searchRows[] = {
     {{L"12+3"}, L"C-r '1 C-w", L"(reverse-i-search)`12': 12+3", 24},
     {{L"1 + 2"}, L"C-r SPC '+", L"(reverse-i-search)` +': 1 + 2", 25},
     {{L"x", L"1"}, L"C-r '1", L"(reverse-i-search)`1': 1", 23},
+    // A failure goes back to the line found last but goes on in the line it
+    // failed in: a match there is shown on the line found last, the cursor
+    // at the match's place but not past that line's end, for every key after.
+    {{L"+2"}, L"C-r 'x DEL C-s '2", L"(i-search)`2': ", 15},
+    {{L"+2"}, L"C-r 'x DEL C-s '2 C-w", L"(i-search)`2': ", 15},
+    {{L"+2"}, L"C-r 'x DEL C-s '2 C-s", L"(failed i-search)`2': ", 22},
+    {{L"+2"}, L"'hello C-r 'x DEL C-s '2", L"(i-search)`2': hello", 16},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2", L"(i-search)`2': h", 16},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 '1", L"(failed i-search)`21': h", 24},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-w", L"(i-search)`2': h", 16},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-y", L"(i-search)`2': h", 16},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-s", L"(failed i-search)`2': h", 23},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-r", L"(reverse-i-search)`2': h", 24},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 DEL", L"(failed i-search)`': h", 22},
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows));
@@ -139,6 +154,11 @@ const HistoryRow searchEnds[] = {
      L"\xdc80"
      L"1+2",
      1},
+    // Ended after a match shown on the line found last (see searchRows).
+    {{L"+2"}, L"'hello C-r 'x DEL C-s '2 C-b", L"hello", 0},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-b", L"h", 0},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-f", L"h", 1},
+    {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-g", L"h", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds));

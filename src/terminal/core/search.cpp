@@ -85,7 +85,11 @@ SearchTake searchOn(Editor& editor) {
     }
     search.previousFound = search.position;
     search.shownLine = lineAt(editor, search.position);
-    search.shownCursor = static_cast<std::size_t>(search.index);
+    // After a failure the search goes on in the line it failed in while the
+    // row still shows the line found last, as readline's does: the cursor
+    // takes the place of the match in the line searched, but never past the
+    // end of the line shown.
+    search.shownCursor = std::min(static_cast<std::size_t>(search.index), search.shownLine.size());
     search.lastFound = search.position;
     return SearchTake::taken;
 }

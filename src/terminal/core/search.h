@@ -26,6 +26,8 @@ struct IncrementalSearch {
     std::ptrdiff_t startLine{};
     std::ptrdiff_t position{};
     std::ptrdiff_t lastFound{};
+    // The line searched last; after a failure the search goes back to the
+    // line found last (position) but goes on in this one.
     std::ptrdiff_t searchedLine{};
     // Where the search stands in the line searched; -1 before its start.
     std::ptrdiff_t index{};
