@@ -68,6 +68,7 @@ TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         {"no-margins", "\033A", "\033J", "\033H\033J", false, false, 80},
         // No way up, no way to clear: the one-row path.
         {"glass", "", "", "", true, false, 80},
+        {"one-column", "", "", "", true, false, 1},
     };
     const int descriptor = open("/dev/null", O_RDWR);
     ASSERT_GE(descriptor, 0);
