@@ -408,7 +408,14 @@ class JobControlShell:
             if self.through_sh:
                 os.execve("/bin/sh", ["sh", "-c", '"$0"; exit $?', calc], env)
             os.execve(calc, [calc], env)
-        os.setpgid(job, job)
+        # Both sides put the job in its group, as shells do, so that the
+        # group is there before either goes on. Where the job has already
+        # run the program, setpgid fails with EACCES (a loaded machine):
+        # the job made the group itself before that.
+        try:
+            os.setpgid(job, job)
+        except PermissionError:
+            pass
         os.tcsetpgrp(0, job)
         os.write(self._reports_w, b"job %d\n" % job)
         while True:

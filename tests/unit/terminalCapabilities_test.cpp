@@ -10,28 +10,45 @@
 
 namespace {
 
-// TERM as a test sets it, put back as it was after the test.
-class TermVariable : public testing::Test {
-protected:
-    void SetUp() override {
-        const char* const found = std::getenv("TERM");
-        hadTerm = found != nullptr;
-        term = hadTerm ? found : "";
+// One environment variable as a test sets it, put back as it was after the
+// test.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* variable) : name(variable) {
+        const char* const found = std::getenv(name);
+        had = found != nullptr;
+        value = had ? found : "";
     }
-    void TearDown() override {
-        if (hadTerm) {
-            setenv("TERM", term.c_str(), 1);
+    SavedVariable(const SavedVariable&) = delete;
+    SavedVariable& operator=(const SavedVariable&) = delete;
+    ~SavedVariable() {
+        if (had) {
+            setenv(name, value.c_str(), 1);
         } else {
-            unsetenv("TERM");
+            unsetenv(name);
         }
     }
 
-    bool hadTerm = false;
-    std::string term;
+private:
+    const char* name;
+    bool had = false;
+    std::string value;
 };
 
-// Entries of ncurses-base, which every Debian system has.
-TEST_F(TermVariable, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
+// The entries of terminalCapabilities.terminfo, compiled into the build
+// tree: ncurses searches the folder that TERMINFO names before any other,
+// so that an entry of that name in the system's database does not matter.
+class TestDatabase : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(setenv("TERMINFO", INFIX_CALC_TEST_TERMINFO, 1), 0);
+    }
+
+    SavedVariable term{"TERM"};
+    SavedVariable terminfo{"TERMINFO"};
+};
+
+TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
     const struct {
         const char* term;
         const char* up;
@@ -41,16 +58,17 @@ TEST_F(TermVariable, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         bool magicMargins;
         int columns;
     } cases[] = {
-        {"xterm-256color", "\x1b[A", "\x1b[J", "\x1b[H\x1b[2J", true, true, 80},
-        // Its entry asks for delays ($<2>, $<50>).
-        {"vt100", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 80},
-        {"screen-w", "\x1bM", "\x1b[J", "\x1b[H\x1b[J", true, true, 132},
-        // No width in the entry: the console's is the kernel's.
-        {"linux", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 0},
+        {"pending-wrap", "\x1b[A", "\x1b[J", "\x1b[H\x1b[2J", true, true, 80},
+        // Every capability asks for delays ($<2>, $<5*/>, $<50>).
+        {"with-delays", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 80},
+        {"wide-reverse-index", "\x1bM", "\x1b[J", "\x1b[H\x1b[J", true, true, 132},
+        // No width in the entry, as a console's: its width is the kernel's.
+        {"no-width", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", true, true, 0},
         // No automatic margins.
-        {"vt52", "\033A", "\033J", "\033H\033J", false, false, 80},
+        {"no-margins", "\033A", "\033J", "\033H\033J", false, false, 80},
         // No way up, no way to clear: the one-row path.
-        {"dumb", "", "", "", true, false, 80},
+        {"glass", "", "", "", true, false, 80},
+        {"one-column", "", "", "", true, false, 1},
     };
     const int descriptor = open("/dev/null", O_RDWR);
     ASSERT_GE(descriptor, 0);
@@ -71,10 +89,13 @@ TEST_F(TermVariable, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
     close(descriptor);
 }
 
-TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
+// setupterm refuses a generic entry (gn) and a hardcopy one (hc) as it
+// refuses a name that the database does not know.
+TEST_F(TestDatabase, FindsNothingQuietlyWhereTheDatabaseHasNoUsableEntry) {
     const int descriptor = open("/dev/null", O_RDWR);
     ASSERT_GE(descriptor, 0);
-    for (const char* name : {"no-such-terminal", "", static_cast<const char*>(nullptr)}) {
+    for (const char* name :
+         {"no-such-terminal", "generic", "hardcopy", "", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(name == nullptr ? "unset" : name);
         if (name == nullptr) {
             ASSERT_EQ(unsetenv("TERM"), 0);
@@ -85,6 +106,9 @@ TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
         TerminalCapabilities can;
         can.up = "\x1b[A";
         can.clearToEnd = "\x1b[J";
+        can.clearScreen = "\x1b[H\x1b[J";
+        can.autoMargins = true;
+        can.magicMargins = true;
         int entryColumns = 80;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -94,6 +118,8 @@ TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
         EXPECT_EQ(can.up, "");
         EXPECT_EQ(can.clearToEnd, "");
         EXPECT_EQ(can.clearScreen, "");
+        EXPECT_FALSE(can.autoMargins);
+        EXPECT_FALSE(can.magicMargins);
         EXPECT_EQ(entryColumns, 0);
     }
     close(descriptor);
