@@ -99,6 +99,29 @@ TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
     close(descriptor);
 }
 
+// The editor sends ESC [ 6 n and reads a report ESC [ row ; column R:
+// nothing else counts as the entry's promise of an answer.
+TEST(AnswersCursorQuestion, OnlyWhereTheEntryAsksAsTheEditorDoes) {
+    const struct {
+        const char* what;
+        const char* question;
+        bool answers;
+    } cases[] = {
+        {"the standard request", "\x1b[6n", true},
+        {"no u7 in the entry", "", false},
+        {"DEC's request, answered with a page too", "\x1b[?6n", false},
+        {"the 8-bit CSI", "\2336n", false},
+        {"a status report, not the cursor's", "\x1b[5n", false},
+        {"the request and more", "\x1b[6n\x1b[c", false},
+    };
+    for (const auto& [what, question, answers] : cases) {
+        SCOPED_TRACE(what);
+        TerminalCapabilities can;
+        can.cursorQuestion = question;
+        EXPECT_EQ(answersCursorQuestion(can), answers);
+    }
+}
+
 TEST(WithoutDelays, TakesOutEveryDelayOfACapability) {
     EXPECT_EQ(withoutDelays("\x1b[A"), "\x1b[A");
     EXPECT_EQ(withoutDelays("\x1b[A$<2>"), "\x1b[A");
