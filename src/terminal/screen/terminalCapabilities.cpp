@@ -1,6 +1,5 @@
 #include "terminal/screen/terminalCapabilities.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,18 +14,21 @@ namespace {
 
 // A capability's name as the terminfo calls take it: writable, for the
 // headers whose NCURSES_CONST is empty (macOS's) declare tigetstr(char*)
-// and the like; they do not write to it.
-template <std::size_t size> std::array<char, size> writableName(const char (&name)[size]) {
-    std::array<char, size> copy{};
-    std::copy(name, name + size, copy.begin());
+// and the like; they do not write to it. Short names have 5 characters at
+// the most.
+using CapabilityName = std::array<char, 8>;
+
+CapabilityName writableName(std::string_view name) {
+    CapabilityName copy{};
+    (void)name.copy(copy.data(), copy.size() - 1);
     return copy;
 }
 
 // A string capability, without its delays; empty where the entry has none.
 // tigetstr gives a null pointer for a capability that is absent and
 // (char*)-1 for a name that is no string capability.
-template <std::size_t size> std::string stringCapability(const char (&name)[size]) {
-    auto writable = writableName(name);
+std::string stringCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
     const char* const value = tigetstr(writable.data());
     if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
         return {};
@@ -36,15 +38,15 @@ template <std::size_t size> std::string stringCapability(const char (&name)[size
 
 // tigetflag gives 1 for a flag that is set, 0 for one that is not, -1 for
 // a name that is no flag.
-template <std::size_t size> bool flagCapability(const char (&name)[size]) {
-    auto writable = writableName(name);
+bool flagCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
     return tigetflag(writable.data()) == 1;
 }
 
 // tigetnum gives the number, or a negative value for a number that is
 // absent or a name that is no number.
-template <std::size_t size> int numberCapability(const char (&name)[size]) {
-    auto writable = writableName(name);
+int numberCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
     return tigetnum(writable.data());
 }
 
