@@ -85,6 +85,8 @@ TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
         TerminalCapabilities can;
         can.up = "\x1b[A";
         can.clearToEnd = "\x1b[J";
+        can.cursorQuestion = "\x1b[6n";
+        can.magicMargins = true;
         int entryColumns = 80;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -94,6 +96,9 @@ TEST_F(TermVariable, FindsNothingQuietlyWhereTheDatabaseHasNoEntry) {
         EXPECT_EQ(can.up, "");
         EXPECT_EQ(can.clearToEnd, "");
         EXPECT_EQ(can.clearScreen, "");
+        EXPECT_EQ(can.cursorQuestion, "");
+        EXPECT_FALSE(can.autoMargins);
+        EXPECT_FALSE(can.magicMargins);
         EXPECT_EQ(entryColumns, 0);
     }
     close(descriptor);
