@@ -1,25 +1,43 @@
 #include "base/descriptorWrite.h"
 
-#include <poll.h>
+#include <sys/select.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-bool mayRetry(int descriptor, int error, short events) {
+namespace {
+
+bool isWouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+bool fitsSelect(int descriptor) {
+    return descriptor >= 0 && descriptor < FD_SETSIZE;
+}
+
+} // namespace
+
+bool mayRetry(int descriptor, int error, Readiness wanted) {
     if (error == EINTR) {
         return true;
     }
-    if (error != EAGAIN && error != EWOULDBLOCK) {
+    if (!isWouldBlock(error) || !fitsSelect(descriptor)) {
         errno = error;
         return false;
     }
-    pollfd ready{descriptor, events, 0};
-    while (::poll(&ready, 1, -1) < 0) {
+    for (;;) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(descriptor, &ready);
+        fd_set* const reading = wanted == Readiness::toRead ? &ready : nullptr;
+        fd_set* const writing = wanted == Readiness::toWrite ? &ready : nullptr;
+        if (::select(descriptor + 1, reading, writing, nullptr, nullptr) >= 0) {
+            return true;
+        }
         if (errno != EINTR) {
             return false;
         }
     }
-    return true;
 }
 
 int writeEvery(int descriptor, const char* bytes, std::size_t size) {
@@ -30,7 +48,7 @@ int writeEvery(int descriptor, const char* bytes, std::size_t size) {
             size -= static_cast<std::size_t>(count);
         } else if (count == 0) {
             return -1;
-        } else if (!mayRetry(descriptor, errno, POLLOUT)) {
+        } else if (!mayRetry(descriptor, errno, Readiness::toWrite)) {
             return errno;
         }
     }

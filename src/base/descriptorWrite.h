@@ -3,12 +3,17 @@
 
 #include <cstddef>
 
+// What a descriptor left non-blocking is waited for before a call is made
+// again.
+enum class Readiness { toRead, toWrite };
+
 // Whether a call on `descriptor` that failed with `error` may be made again:
 // after an interruption, or once a descriptor that the parent left
-// non-blocking is ready for `events` (poll(2)). If not, errno says why
-// (`error`, or why the wait failed). Cold: kept out of the paths that every
-// line takes.
-[[gnu::cold]] bool mayRetry(int descriptor, int error, short events);
+// non-blocking is ready (select(2): macOS's poll(2) gives POLLNVAL for a
+// terminal). If not, errno says why (`error`, or why the wait failed; a
+// descriptor at or past FD_SETSIZE, which select cannot wait on, keeps
+// `error`). Cold: kept out of the paths that every line takes.
+[[gnu::cold]] bool mayRetry(int descriptor, int error, Readiness wanted);
 
 // Writes the `size` bytes at `bytes` to `descriptor`, every one of them
 // unless it fails, through interruptions, short writes and a descriptor

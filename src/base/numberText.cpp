@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#ifndef INFIX_CALC_DOUBLE_TO_CHARS
+#include <array>
+#include <clocale>
+#include <cstdio>
+#endif
 
 #include "base/powersOfTen.h"
 
@@ -114,6 +119,38 @@ char* formatFixed(double value, char* out) {
     return out;
 }
 
+#ifdef INFIX_CALC_DOUBLE_TO_CHARS
+
+// %.6g of a finite magnitude above 0, into [out, last).
+char* formatGeneral(double magnitude, char* out, char* last) {
+    return std::to_chars(out, last, magnitude, std::chars_format::general, 6).ptr;
+}
+
+#else
+
+// The same where the library has no to_chars for a double (libc++ before
+// 14, Apple's libc++ before macOS 13.3): printf's %.6g, whose text to_chars
+// is defined to write, but with "." for the decimal point of whatever
+// LC_NUMERIC the program runs in, which may be "," or more than one byte.
+// The text, 12 characters at the most (-1.79769e+308), fits in NumberText
+// whatever `last` says.
+char* formatGeneral(double magnitude, char* out, char* /*last*/) {
+    std::array<char, 64> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%.6g", magnitude);
+    const std::string_view printed(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
+    const std::string_view point = std::localeconv()->decimal_point;
+    const std::size_t at = point.empty() ? std::string_view::npos : printed.find(point);
+    if (at == std::string_view::npos) {
+        return std::copy(printed.begin(), printed.end(), out);
+    }
+    out = std::copy_n(printed.begin(), at, out);
+    *out++ = '.';
+    const std::string_view fraction = printed.substr(at + point.size());
+    return std::copy(fraction.begin(), fraction.end(), out);
+}
+
+#endif
+
 } // namespace
 
 std::string_view formatNumber(double value, NumberText& buffer) {
@@ -134,7 +171,7 @@ std::string_view formatNumber(double value, NumberText& buffer) {
     } else if (char* const end = formatFixed(magnitude, cursor)) {
         cursor = end;
     } else {
-        cursor = std::to_chars(cursor, last, magnitude, std::chars_format::general, 6).ptr;
+        cursor = formatGeneral(magnitude, cursor, last);
     }
     return {first, static_cast<std::size_t>(cursor - first)};
 }

@@ -1,6 +1,5 @@
 #include "descriptor/inputBuffer.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +19,7 @@ InputBuffer::int_type InputBuffer::underflow() {
         if (count == 0) {
             break;
         }
-        if (!mayRetry(descriptor(), errno, POLLIN)) {
+        if (!mayRetry(descriptor(), errno, Readiness::toRead)) {
             fail(errno);
         }
     }

@@ -8,7 +8,7 @@
 // A stream buffer that reads a file descriptor with read(2) as the stream
 // needs it, through everything a descriptor can answer short of an error: an
 // interrupted call is made again, and a descriptor left non-blocking by the
-// parent is waited for with poll(2). A failed read looks like the end of the
+// parent is waited for with select(2). A failed read looks like the end of the
 // input to the stream; failed() tells the two apart, and error() says why.
 class InputBuffer final : public DescriptorBuffer {
 public:

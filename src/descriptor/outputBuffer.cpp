@@ -1,6 +1,5 @@
 #include "descriptor/outputBuffer.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +37,7 @@ std::streamsize OutputBuffer::xsputn(const char* text, std::streamsize count) {
             return count;
         }
         const char* const rest = text + (written > 0 ? written : 0);
-        if (written < 0 && !mayRetry(descriptor(), errno, POLLOUT)) {
+        if (written < 0 && !mayRetry(descriptor(), errno, Readiness::toWrite)) {
             fail(errno);
         }
         return writeAll(rest, text + count) ? count : 0;

@@ -10,7 +10,7 @@
 // flushed line is one write. It goes on through everything a descriptor can
 // answer short of an error: an interrupted call is made again, a short write
 // is followed by the rest, and a descriptor left non-blocking by the parent
-// is waited for with poll(2). What is left at its end is written then.
+// is waited for with select(2). What is left at its end is written then.
 class OutputBuffer final : public DescriptorBuffer {
 public:
     explicit OutputBuffer(int descriptor);

@@ -11,6 +11,7 @@ it any version of numbers and points will do.
 """
 
 import argparse
+import errno
 import os
 import re
 import signal
@@ -399,7 +400,7 @@ def main():
         result = run(command, stdin, stdout=full)
     check("output to /dev/full (status)", result.returncode, 1, failures)
     check("output to /dev/full (stderr)", result.stderr.decode(),
-          WRITE_ERROR % "No space left on device", failures)
+          WRITE_ERROR % os.strerror(errno.ENOSPC), failures)
 
     # So does a pipe that its reader has closed, once SIGPIPE is ignored.
     with given_file(b"1+1\n" * 1000) as stdin:
@@ -411,7 +412,7 @@ def main():
         err = process.stderr.read()
         process.wait(timeout=TIMEOUT)
     check("closed pipe (status)", process.returncode, 1, failures)
-    check("closed pipe (stderr)", err.decode(), WRITE_ERROR % "Broken pipe", failures)
+    check("closed pipe (stderr)", err.decode(), WRITE_ERROR % os.strerror(errno.EPIPE), failures)
 
     # Descriptors that a parent left non-blocking (as event loops do) are
     # waited for: a slow reader and a slow writer get every turn.
@@ -428,7 +429,7 @@ def main():
     check("input is a directory (stdout)", result.stdout.decode(), PROMPT, failures)
     check("input is a directory (status)", result.returncode, 1, failures)
     check("input is a directory (stderr)", result.stderr.decode(),
-          READ_ERROR % "Is a directory", failures)
+          READ_ERROR % os.strerror(errno.EISDIR), failures)
 
     skipped = 0
     if descriptor_0_stays_closed():
@@ -436,7 +437,7 @@ def main():
         check("input closed (stdout)", result.stdout.decode(), PROMPT, failures)
         check("input closed (status)", result.returncode, 1, failures)
         check("input closed (stderr)", result.stderr.decode(),
-              READ_ERROR % "Bad file descriptor", failures)
+              READ_ERROR % os.strerror(errno.EBADF), failures)
     else:
         print("SKIP input closed: a library preloaded here (LD_PRELOAD=%s) opens a file of its "
               "own before main, which takes descriptor 0" % os.environ.get("LD_PRELOAD", ""))

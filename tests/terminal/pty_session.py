@@ -6,6 +6,7 @@ What a line typed at the editor gives is checked against the same bytes sent
 through a pipe, whose transcripts the end-to-end tests check.
 """
 
+import errno
 import fcntl
 import os
 import re
@@ -19,7 +20,9 @@ import time
 PROMPT = b"Give me an infix arithmetic expression:"
 PROMPT_TEXT = PROMPT.decode()
 NOTICE = b"The input line is longer than 119 characters: only the first 119 are used."
-READ_ERROR = b"infix-calc: standard input could not be read: Input/output error\n"
+# strerror's words, which differ between C libraries.
+READ_ERROR = (b"infix-calc: standard input could not be read: %s\n"
+              % os.strerror(errno.EIO).encode())
 UP, DOWN, LEFT, RIGHT = "\x1b[A", "\x1b[B", "\x1b[D", "\x1b[C"
 CTRL = {key: chr(ord(key) - ord("@")) for key in "ABCDEFHKLNPRTUWYZ\\"}
 CTRL_D = CTRL["D"]

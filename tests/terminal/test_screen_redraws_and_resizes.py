@@ -4,9 +4,12 @@ resize, with the terminal asked where its cursor is, and the line shown as
 it is kept to what can be used."""
 
 import os
+import shutil
 import signal
+import subprocess
 import sys
 import termios
+import time
 
 import pytest
 
@@ -292,6 +295,50 @@ def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
         t.session.type("3")
         t.wait_until(lambda: problems_of_line(t, text + "3", 21, 45), "after the resize")
         assert b"\x1b[6n" not in t.session.seen[shown:]
+
+
+# xterm's entry without its cursor position request (u7).
+ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, use=xterm,\n"
+
+
+@pytest.fixture
+def terminfo_without_question(tmp_path):
+    """A terminfo folder (for TERMINFO) that holds xterm-without-u7."""
+    tic = shutil.which("tic")
+    if tic is None:
+        pytest.skip("tic, the terminfo compiler, is not installed (Debian: ncurses-bin)")
+    source = tmp_path / "xterm-without-u7.src"
+    source.write_text(ENTRY_WITHOUT_QUESTION)
+    folder = tmp_path / "terminfo"
+    subprocess.run([tic, "-o", str(folder), str(source)], check=True, capture_output=True)
+    return str(folder)
+
+
+def test_a_terminal_whose_entry_has_no_cursor_question_is_not_asked(calc,
+                                                                     terminfo_without_question):
+    """A terminal whose entry does not say that it answers where its cursor
+    is may never answer: after a resize that would ask, the editor sends no
+    ESC [ 6 n and draws the line again at once by its own reckoning, prompt
+    line and all, as for a terminal that was asked and kept silent, without
+    the second that such a terminal is given to answer."""
+    text, value = expression(100)
+    env = {"LANG": "C.UTF-8", "TERM": "xterm-without-u7", "TERMINFO": terminfo_without_question}
+    with Screen(calc, 24, 60, answers=False, env=env) as t:
+        t.session.enter("7*6")
+        t.session.ready()
+        t.session.type(text)
+        t.wait_until(lambda: problems_of_line(t, text, 100, 60), "before the resize")
+        above = t.rows_above_prompt(45)
+        resized = time.monotonic()
+        t.resize(24, 45)
+        t.wait_until(lambda: problems_after_resize(t, text, 100, 45, above, False),
+                     "after the resize")
+        drawn = time.monotonic() - resized
+        assert b"\x1b[6n" not in t.session.seen
+        assert drawn < 1.0, "the line was drawn again %.2f s after the resize" % drawn
+        t.session.enter()
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == value, "the line entered gives\n%s" % turn.decode()
 
 
 def problems_of_rows(t, rows, cursor):

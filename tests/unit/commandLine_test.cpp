@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -105,8 +106,8 @@ TEST(AnswerCommandLine, HelpOrVersionThatCannotBeWrittenEndsWithStatus1AndSaysWh
         SCOPED_TRACE(static_cast<int>(request));
         const Answer failed = answer({request, {}}, true);
         EXPECT_EQ(failed.status, 1);
-        EXPECT_EQ(failed.err,
-                  "infix-calc: standard output could not be written: No space left on device\n");
+        EXPECT_EQ(failed.err, std::string("infix-calc: standard output could not be written: ") +
+                                  std::strerror(ENOSPC) + "\n");
     }
 }
 

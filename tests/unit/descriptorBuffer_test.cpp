@@ -5,12 +5,15 @@
 #include <pty.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/descriptorWrite.h"
 #include "base/outputLine.h"
 #include "descriptor/descriptorLines.h"
 #include "descriptor/inputBuffer.h"
@@ -192,6 +196,41 @@ std::array<int, 2> openPipe(bool nonBlocking, std::size_t end) {
         setNonBlocking(ends.at(end));
     }
     return ends;
+}
+
+// select(2) can wait only on descriptors below FD_SETSIZE. A non-blocking
+// one at FD_SETSIZE that is not ready fails at once with EAGAIN, for a wait
+// on it would mark a bit past the end of the descriptor set.
+TEST(DescriptorWait, GivesUpOnADescriptorThatSelectCannotWaitOn) {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max <= FD_SETSIZE) {
+        GTEST_SKIP() << "no descriptor may be opened at FD_SETSIZE (RLIMIT_NOFILE)";
+    }
+    const rlimit before = limit;
+    limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, FD_SETSIZE + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    for (const std::size_t end : {writingEnd, readingEnd}) {
+        SCOPED_TRACE(end == writingEnd ? "a full pipe written to" : "an empty pipe read");
+        std::array<int, 2> ends = openPipe(true, end);
+        ASSERT_GE(ends[1], 0);
+        if (end == writingEnd) {
+            (void)fillUp(ends[1]);
+        }
+        ASSERT_EQ(dup2(ends.at(end), FD_SETSIZE), FD_SETSIZE);
+        if (end == writingEnd) {
+            EXPECT_EQ(writeEvery(FD_SETSIZE, "1", 1), EAGAIN);
+        } else {
+            InputBuffer buffer(FD_SETSIZE);
+            std::istream in(&buffer);
+            EXPECT_EQ(in.get(), std::istream::traits_type::eof());
+            EXPECT_EQ(buffer.error(), EAGAIN);
+        }
+        close(FD_SETSIZE);
+        close(ends[0]);
+        close(ends[1]);
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
 }
 
 TEST(OutputBuffer, WritesEveryLineThroughInterruptionsAndAFullPipe) {

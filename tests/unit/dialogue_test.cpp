@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,20 +70,20 @@ TEST(ReadLine, KeepsANulByteInTheBuffer) {
     EXPECT_EQ(std::string(buffer.data(), 4), std::string("a\0b\0", 4));
 }
 
-// The reason of a failure and the line on the error stream that says so,
-// with strerror's message as the C library's manual gives it.
-struct ReasonLine {
-    int error;
-    const char* expected;
-};
+// The line on the error stream that says what `failed` and, for an error
+// that is not 0, why: strerror's message, which each C library words its
+// own way (glibc's "Input/output error" is musl's "I/O error").
+std::string reasonLine(const char* failed, int error) {
+    std::string line = std::string("infix-calc: ") + failed;
+    if (error != 0) {
+        line += std::string(": ") + std::strerror(error);
+    }
+    return line + "\n";
+}
 
 TEST(RunDialogue, StopsWithStatus1WhenOutputFailsAndSaysWhy) {
-    const ReasonLine cases[] = {
-        {ENOSPC, "infix-calc: standard output could not be written: No space left on device\n"},
-        {EPIPE, "infix-calc: standard output could not be written: Broken pipe\n"},
-        {0, "infix-calc: standard output could not be written\n"},
-    };
-    for (const auto& [error, expected] : cases) {
+    for (const int error : {ENOSPC, EPIPE, 0}) {
+        const std::string expected = reasonLine("standard output could not be written", error);
         SCOPED_TRACE(expected);
         std::istringstream in("1+1\n2+2\n");
         std::ostringstream out;
@@ -102,13 +103,8 @@ TEST(RunDialogue, StopsWithStatus1WhenOutputFailsAndSaysWhy) {
 }
 
 TEST(RunDialogue, StopsWithStatus1WhenInputFailsAndSaysWhy) {
-    const ReasonLine cases[] = {
-        {EISDIR, "infix-calc: standard input could not be read: Is a directory\n"},
-        {EIO, "infix-calc: standard input could not be read: Input/output error\n"},
-        {EBADF, "infix-calc: standard input could not be read: Bad file descriptor\n"},
-        {0, "infix-calc: standard input could not be read\n"},
-    };
-    for (const auto& [error, expected] : cases) {
+    for (const int error : {EISDIR, EIO, EBADF, 0}) {
+        const std::string expected = reasonLine("standard input could not be read", error);
         SCOPED_TRACE(expected);
         std::ostringstream out;
         std::ostringstream err;

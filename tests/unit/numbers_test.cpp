@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -87,6 +88,38 @@ TEST(FormatNumber, AgreesWithPrintfOnRandomValues) {
         if (!std::isnan(value)) {
             ASSERT_EQ(printed(value), printfG(value)) << value;
         }
+    }
+}
+
+// Numbers are printed for programs that read them: the point is "." in every
+// numeric locale, one whose point is "," and one whose point is two bytes
+// (U+066B) among them.
+TEST(FormatNumber, WritesAPointWhateverTheNumericLocale) {
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        {3.5, "3.5"},        {0.00012345678, "0.000123457"}, {0.0000999999, "9.99999e-05"},
+        {6.5e-5, "6.5e-05"}, {123456789, "1.23457e+08"},     {1.5e-300, "1.5e-300"},
+        {999999.5, "1e+06"}, {-2.5e10, "-2.5e+10"},
+    };
+    int localesFound = 0;
+    for (const char* locale : {"de_DE.UTF-8", "ps_AF.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        if (std::setlocale(LC_NUMERIC, locale) == nullptr) {
+            continue;
+        }
+        ++localesFound;
+        ASSERT_STRNE(std::localeconv()->decimal_point, ".");
+        for (const auto& [value, expected] : cases) {
+            SCOPED_TRACE(expected);
+            EXPECT_EQ(printed(value), expected);
+        }
+    }
+    (void)std::setlocale(LC_NUMERIC, before.c_str());
+    if (localesFound == 0) {
+        GTEST_SKIP() << "neither de_DE.UTF-8 nor ps_AF.UTF-8 is installed (Debian: locales-all)";
     }
 }
 

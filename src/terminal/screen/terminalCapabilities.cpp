@@ -1,5 +1,7 @@
 #include "terminal/screen/terminalCapabilities.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // X/Open Curses: <term.h> after <curses.h>. Both define macros named for
@@ -10,11 +12,24 @@
 
 namespace {
 
+// A capability's name as the terminfo calls take it: writable, for the
+// headers whose NCURSES_CONST is empty (macOS's) declare tigetstr(char*)
+// and the like; they do not write to it. Short names have 5 characters at
+// the most.
+using CapabilityName = std::array<char, 8>;
+
+CapabilityName writableName(std::string_view name) {
+    CapabilityName copy{};
+    (void)name.copy(copy.data(), copy.size() - 1);
+    return copy;
+}
+
 // A string capability, without its delays; empty where the entry has none.
 // tigetstr gives a null pointer for a capability that is absent and
 // (char*)-1 for a name that is no string capability.
-std::string stringCapability(const char* name) {
-    const char* const value = tigetstr(name);
+std::string stringCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
+    const char* const value = tigetstr(writable.data());
     if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
         return {};
     }
@@ -23,11 +38,23 @@ std::string stringCapability(const char* name) {
 
 // tigetflag gives 1 for a flag that is set, 0 for one that is not, -1 for
 // a name that is no flag.
-bool flagCapability(const char* name) {
-    return tigetflag(name) == 1;
+bool flagCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
+    return tigetflag(writable.data()) == 1;
+}
+
+// tigetnum gives the number, or a negative value for a number that is
+// absent or a name that is no number.
+int numberCapability(std::string_view name) {
+    CapabilityName writable = writableName(name);
+    return tigetnum(writable.data());
 }
 
 } // namespace
+
+bool answersCursorQuestion(const TerminalCapabilities& can) {
+    return can.cursorQuestion == "\x1b[6n";
+}
 
 std::string withoutDelays(std::string_view capability) {
     std::string text(capability);
@@ -55,9 +82,10 @@ bool readCapabilities(int descriptor, TerminalCapabilities& can, int& entryColum
     can.up = stringCapability("cuu1");
     can.clearToEnd = stringCapability("ed");
     can.clearScreen = stringCapability("clear");
+    can.cursorQuestion = stringCapability("u7");
     can.autoMargins = flagCapability("am");
     can.magicMargins = flagCapability("xenl");
-    const int width = tigetnum("cols");
+    const int width = numberCapability("cols");
     entryColumns = width > 0 ? width : 0;
     (void)del_curterm(cur_term);
     return true;

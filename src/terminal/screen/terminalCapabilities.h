@@ -12,6 +12,9 @@ struct TerminalCapabilities {
     std::string up;          // moves the cursor one row up (`cuu1`)
     std::string clearToEnd;  // clears from the cursor to the end of the screen (`ed`)
     std::string clearScreen; // clears the screen, the cursor at its top (`clear`)
+    // Asks where the cursor is, to be answered with a cursor position report
+    // (`u7`): empty for a terminal that does not say it answers.
+    std::string cursorQuestion;
     // Writing the last column of a row moves the cursor on to the next row
     // (`am`); where it does not, the editor starts each row itself.
     bool autoMargins = true;
@@ -19,6 +22,11 @@ struct TerminalCapabilities {
     // xterm does it (`xenl`).
     bool magicMargins = false;
 };
+
+// Whether the terminal's entry says that it answers the cursor position
+// request the editor makes (DSR, ESC [ 6 n, as `u7`): a terminal whose entry
+// has no such request, or another one, may never answer, and is not asked.
+bool answersCursorQuestion(const TerminalCapabilities& can);
 
 // A capability's string without the delays some entries ask for ($<5>),
 // which no terminal of today needs and which the editor does not make.

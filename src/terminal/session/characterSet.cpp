@@ -3,21 +3,20 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <string_view>
-
-namespace {
 
 bool isAsciiCodeset(std::string_view codeset) {
-    return codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII";
+    return codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII" ||
+           codeset == "646";
 }
-
-} // namespace
 
 void chooseCharacterSet() {
     if (std::setlocale(LC_CTYPE, "") != nullptr && !isAsciiCodeset(nl_langinfo(CODESET))) {
         return;
     }
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
+    const auto setsCharacterSet = [](const char* name) {
+        return std::setlocale(LC_CTYPE, name) != nullptr;
+    };
+    if (takeUtf8Locale(setsCharacterSet) == nullptr) {
         (void)std::setlocale(LC_CTYPE, "C");
     }
 }

@@ -36,7 +36,7 @@ struct Display {
     // How the terminal changes width, once its answer has told.
     Reflow reflow = Reflow::unknown;
     // Whether the terminal answers where its cursor is: taken to be so
-    // until it once fails to.
+    // where its entry says so, until it once fails to.
     bool answers = true;
     // The line being read has been drawn and waited on.
     bool waited = false;

@@ -30,6 +30,7 @@ bool startEditor(EditorSession& session) {
     // goes on one row: what readCapabilities leaves is a terminal that
     // can do neither.
     (void)readCapabilities(terminal.output, terminal.can, terminal.entryColumns);
+    session.display.answers = answersCursorQuestion(terminal.can);
     terminal.signalKeys = signalKeysOf(terminal.modes.found());
     session.stops.maySuspend = session.signals.takes(SIGTSTP);
     session.signals.keepTerminal(terminal.input, terminal.output, terminal.modes.found());
