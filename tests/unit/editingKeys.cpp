@@ -3,7 +3,7 @@
 #include <map>
 #include <sstream>
 
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 
 namespace {
 

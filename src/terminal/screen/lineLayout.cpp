@@ -1,11 +1,7 @@
 #include "terminal/screen/lineLayout.h"
 
-#include <array>
-#include <climits>
-#include <cstdint>
-#include <cwchar>
-#include <cwctype>
-#include <type_traits>
+#include "terminal/characters/characterBytes.h"
+#include "terminal/characters/characterKinds.h"
 
 namespace {
 
@@ -77,10 +73,7 @@ void putCode(Writer& writer, wchar_t character) {
     writer.put("\\", 1);
     writer.put("U", 1);
     writer.put("+", 1);
-    // A character's code point, which no byte ever is: the check for bytes
-    // taken as signed characters does not apply.
-    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c)
-    const auto code = static_cast<std::make_unsigned_t<wchar_t>>(character);
+    const auto code = codePoint(character);
     int shift = 12;
     while (shift < 28 && (code >> (shift + 4)) != 0) {
         shift += 4;
@@ -101,26 +94,21 @@ void putCharacter(Writer& writer, wchar_t character) {
         writer.newline();
         return;
     }
-    if (character < 0x20 || character == 0x7F) {
+    if (isControlCharacter(character)) {
         const char letter = character == 0x7F ? '?' : static_cast<char>(character + 0x40);
         writer.put("^", 1);
         writer.put(std::string_view(&letter, 1), 1);
         return;
     }
-    if (character < 0x7F) {
-        // Printable ASCII: one cell, and the same byte in every encoding of
-        // a locale.
+    if (isPrintableAscii(character)) {
         const char byte = static_cast<char>(character);
         writer.put(std::string_view(&byte, 1), 1);
         return;
     }
-    // A surrogate, such as one that stands for a byte that is no character,
-    // is no printable character; nor is one that the encoding cannot write.
-    const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
-    std::array<char, MB_LEN_MAX> bytes{};
-    std::mbstate_t shift{};
-    const std::size_t written = width < 0 ? 0 : std::wcrtomb(bytes.data(), character, &shift);
-    const std::size_t size = written == static_cast<std::size_t>(-1) ? 0 : written;
+    // A character that the encoding cannot write has no bytes either.
+    const int width = printableWidth(character);
+    CharacterBytes bytes{};
+    const std::size_t size = width < 0 ? 0 : encodeCharacter(character, bytes);
     if (size == 0) {
         putCode(writer, character);
     } else if (width == 0) {
