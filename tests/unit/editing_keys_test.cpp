@@ -175,10 +175,12 @@ const EditRow wideAndCombining[] = {
      2},
 };
 
-INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys));
-INSTANTIATE_TEST_SUITE_P(KeysThatLeaveTheLine, KeyTest, testing::ValuesIn(keysThatLeaveTheLine));
-INSTANTIATE_TEST_SUITE_P(Deletions, KeyTest, testing::ValuesIn(deletions));
-INSTANTIATE_TEST_SUITE_P(WideAndCombining, KeyTest, testing::ValuesIn(wideAndCombining));
+INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys), editRowName);
+INSTANTIATE_TEST_SUITE_P(KeysThatLeaveTheLine, KeyTest, testing::ValuesIn(keysThatLeaveTheLine),
+                         editRowName);
+INSTANTIATE_TEST_SUITE_P(Deletions, KeyTest, testing::ValuesIn(deletions), editRowName);
+INSTANTIATE_TEST_SUITE_P(WideAndCombining, KeyTest, testing::ValuesIn(wideAndCombining),
+                         editRowName);
 
 // Where the calculator's keys are not readline's: readline takes the bytes
 // of an escape sequence it does not bind as keys of their own (Shift-Left
@@ -190,7 +192,8 @@ const EditRow calculatorsOwnKeys[] = {
     {L"12", 1, L"C-x Left", L"12", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculatorsOwnKeys));
+INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculatorsOwnKeys),
+                         editRowName);
 
 using KeyOutcomeTest = EditingTest;
 

@@ -76,7 +76,7 @@ const HistoryRow searchRows[] = {
     {{L"x", L"1"}, L"C-r '1", L"(reverse-i-search)`1': 1", 23},
 };
 
-INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows));
+INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows), historyRowName);
 
 class SearchEndTest : public EditingTest, public testing::WithParamInterface<HistoryRow> {};
 
@@ -141,7 +141,7 @@ const HistoryRow searchEnds[] = {
      1},
 };
 
-INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds));
+INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds), historyRowName);
 
 using SearchTest = EditingTest;
 
