@@ -176,7 +176,7 @@ bool isEndingCharacter(wchar_t character) {
 
 } // namespace
 
-void startSearch(Editor& editor, bool reverse) {
+void startIncrementalSearch(Editor& editor, bool reverse) {
     keepEdits(editor.history, editor.line);
     IncrementalSearch& search = editor.search;
     const History& history = editor.history;
