@@ -8,26 +8,24 @@ namespace {
 // Puts the cells of one line in order, row after row.
 struct Writer {
     LineLayout& layout;
-    Place at;
-    // The last cell filled its row, so that `at` is the start of the next.
-    bool wrapped = false;
+    RowWalk rows;
     // The character being laid out has no cell of its own yet.
     bool firstToCome = false;
 
     void startCharacter() {
-        layout.places.push_back(at);
+        layout.places.push_back(rows.at());
         firstToCome = true;
     }
 
     void markFirst() {
         if (firstToCome) {
-            layout.places.back() = at;
+            layout.places.back() = rows.at();
             firstToCome = false;
         }
     }
 
     void put(std::string_view bytes, int width) {
-        if (at.column > 0 && at.column + width > layout.columns) {
+        if (!rows.fits(width)) {
             // A double-width character that does not fit: a space fills
             // the row, as terminals do it, and the character goes on.
             const bool first = firstToCome;
@@ -36,14 +34,8 @@ struct Writer {
             firstToCome = first;
         }
         markFirst();
-        layout.cells.push_back({at, width, layout.bytes.size(), bytes.size()});
+        layout.cells.push_back({rows.put(width), width, layout.bytes.size(), bytes.size()});
         layout.bytes.append(bytes);
-        at.column += width;
-        wrapped = at.column >= layout.columns;
-        if (wrapped) {
-            ++at.row;
-            at.column = 0;
-        }
     }
 
     // A mark that combines with the character before it.
@@ -54,14 +46,6 @@ struct Writer {
         }
         layout.cells.back().size += bytes.size();
         layout.bytes.append(bytes);
-    }
-
-    void newline() {
-        if (at.column > 0 || !wrapped) {
-            ++at.row;
-            at.column = 0;
-        }
-        wrapped = false;
     }
 };
 
@@ -87,11 +71,11 @@ void putCharacter(Writer& writer, wchar_t character) {
     if (character == L'\t') {
         do {
             writer.put(" ", 1);
-        } while (writer.at.column % 8 != 0);
+        } while (writer.rows.at().column % 8 != 0);
         return;
     }
     if (character == L'\n') {
-        writer.newline();
+        writer.rows.newline();
         return;
     }
     if (isControlCharacter(character)) {
@@ -136,12 +120,12 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
     layout.bytes.reserve(line.size());
     layout.cells.reserve(line.size());
     layout.places.reserve(line.size() + 1);
-    Writer writer{layout, {}};
+    Writer writer{layout, RowWalk(columns)};
     for (const wchar_t character : line) {
         writer.startCharacter();
         putCharacter(writer, character);
     }
-    layout.end = writer.at;
+    layout.end = writer.rows.at();
     layout.places.push_back(layout.end);
 }
 
@@ -149,7 +133,7 @@ Place placeOf(const LineLayout& layout, std::size_t index) {
     return layout.places[index];
 }
 
-bool endsWhereARowEnds(const LineLayout& layout) {
+bool lastCellFillsItsRow(const LineLayout& layout) {
     if (layout.cells.empty()) {
         return false;
     }
