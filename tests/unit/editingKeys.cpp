@@ -162,9 +162,10 @@ std::string keysName(std::wstring_view notation) {
         keys.push_back(key);
     }
     const auto same = [&keys](std::size_t a, std::size_t b, std::size_t length) {
-        return b + length <= keys.size() && std::equal(keys.begin() + static_cast<long>(a),
-                                                       keys.begin() + static_cast<long>(a + length),
-                                                       keys.begin() + static_cast<long>(b));
+        return b + length <= keys.size() &&
+               std::equal(keys.begin() + static_cast<std::ptrdiff_t>(a),
+                          keys.begin() + static_cast<std::ptrdiff_t>(a + length),
+                          keys.begin() + static_cast<std::ptrdiff_t>(b));
     };
     std::wstring named;
     for (std::size_t at = 0; at < keys.size();) {
