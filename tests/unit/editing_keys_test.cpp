@@ -93,6 +93,11 @@ const EditRow deletions[] = {
 };
 
 const EditRow wideAndCombining[] = {
+    // A mark with no character before it to combine with: C-f steps over
+    // it and stops at the end (readline's _rl_find_next_mbchar with
+    // MB_FIND_NONZERO passes zero-width characters, and the line's end).
+    {L"\x0301", 0, L"C-f", L"\x0301", 1},
+    {L"\x0301\x0301", 0, L"C-f", L"\x0301\x0301", 2},
     {L"ae\x0301"
      L"b",
      3, L"C-b",
