@@ -5,8 +5,10 @@ the two places lines come from, the descriptor and the terminal's line
 editor, which know nothing of each other; the dialogue may use all of them;
 every folder may use base, and base uses nothing of the program's own.
 
-The line editor (terminal) is a house of rooms of its own: the keys in
-(keys), the editing core (core), which takes keys and knows no terminal,
+The line editor (terminal) is a house of rooms of its own: what a
+character is in the locale (characters), its bytes, its width, whether it
+is printable or a control, under the rest and using none of them; the keys
+in (keys), the editing core (core), which takes keys and knows no terminal,
 the screen out (screen), and the session (session), which owns the
 terminal and uses them all. Includes of the program's headers name their
 folder, and within the terminal their room.
@@ -29,10 +31,11 @@ ALLOWED = {
 }
 
 TERMINAL_ROOMS = {
-    "keys": {"keys"},
-    "core": {"core", "keys"},
-    "screen": {"screen"},
-    "session": {"session", "core", "keys", "screen"},
+    "characters": {"characters"},
+    "keys": {"keys", "characters"},
+    "core": {"core", "keys", "characters"},
+    "screen": {"screen", "characters"},
+    "session": {"session", "core", "keys", "screen", "characters"},
 }
 
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 #include "terminal/keys/cursorReport.h"
 #include "terminal/keys/escapeSequence.h"
 #include "terminal/keys/keyDecoder.h"
@@ -40,7 +40,7 @@ constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
 // The length of the whole sequence or string that `bytes` begin with, and
 // the key it stands for, if any; 0 for none.
 std::size_t wholeSequence(std::string_view bytes, Key& key, bool& isKey) {
-    if (bytes.empty() || bytes.front() != escape) {
+    if (bytes.empty() || bytes.front() != escByte) {
         return 0;
     }
     const SequenceEnd end = sequenceEnd(bytes);
@@ -60,7 +60,7 @@ std::string characterKeyBytes(const Key& key) {
     CharacterBytes bytes{};
     const std::size_t length = encodeCharacter(key.character, bytes);
     require(length > 0, "a character key has bytes");
-    return (key.alt ? std::string(1, escape) : std::string()) + std::string(bytes.data(), length);
+    return (key.alt ? std::string(1, escByte) : std::string()) + std::string(bytes.data(), length);
 }
 
 // Whether `consumed` is what one take may take: an LF after a CR's Enter

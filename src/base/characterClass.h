@@ -16,4 +16,9 @@ inline bool isLetter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// The C0 controls, below the space, and DEL.
+inline bool isControl(unsigned char c) {
+    return c < ' ' || c == 0x7f;
+}
+
 #endif

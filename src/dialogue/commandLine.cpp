@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/characterClass.h"
 #include "base/outputLine.h"
 
 namespace {
@@ -26,18 +27,13 @@ constexpr std::string_view usage =
     "\n"
     "The manual: man infix-calc";
 
-// Bytes below the space, and DEL.
-bool isControlCharacter(unsigned char c) {
-    return c < ' ' || c == 0x7f;
-}
-
 // A control character would break the one line that names the argument:
 // it is shown as '?', as ls(1) shows one in a name.
 std::string shownArgument(std::string_view argument) {
     std::string shown(argument);
     std::replace_if(
-        shown.begin(), shown.end(),
-        [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); }, '?');
+        shown.begin(), shown.end(), [](char c) { return isControl(static_cast<unsigned char>(c)); },
+        '?');
     return shown;
 }
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "terminal/session/signalPipe.h"
@@ -246,10 +247,19 @@ TEST_P(Faults, PutTheTerminalBackAndGoToTheHandlerFound) {
     }
 }
 
-std::string faultName(const testing::TestParamInfo<FaultCase>& info) {
+// The signal and how it comes (SEGV_stack_overflow), as the test's name
+// and as the case that --gtest_list_tests shows.
+std::string caseName(const FaultCase& fault) {
     const char* const how[] = {"raised", "sent", "fault", "stack_overflow"};
-    return std::string(sigabbrev_np(info.param.number)) + "_" +
-           how[static_cast<int>(info.param.meets)];
+    return std::string(sigabbrev_np(fault.number)) + "_" + how[static_cast<int>(fault.meets)];
+}
+
+void PrintTo(const FaultCase& fault, std::ostream* os) {
+    *os << caseName(fault);
+}
+
+std::string faultName(const testing::TestParamInfo<FaultCase>& info) {
+    return caseName(info.param);
 }
 
 const FaultCase faultCases[] = {

@@ -4,6 +4,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <ostream>
+#include <string>
+
 #include "terminal/session/terminalModes.h"
 
 namespace {
@@ -14,6 +17,12 @@ struct Flag {
     tcflag_t flag;
     bool kept; // as found, else always off
 };
+
+// The flag's name, which --gtest_list_tests shows for the case: not the
+// bytes of the pointer to its field, which differ at every run.
+void PrintTo(const Flag& flag, std::ostream* os) {
+    *os << flag.name;
+}
 
 class EditorModes : public testing::TestWithParam<Flag> {};
 

@@ -1,9 +1,10 @@
 #include "editingKeys.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 
 namespace {
 
@@ -112,7 +113,99 @@ std::string narrow(const std::wstring& text) {
     return bytes;
 }
 
+// Text as a part of a test's name: letters and digits as they are, the
+// signs of arithmetic and the brackets as words, other characters as their
+// code, words apart by one underscore.
+std::string nameOf(std::wstring_view text) {
+    static const std::map<wchar_t, const char*> words = {
+        {L'+', "plus"},  {L'*', "times"}, {L'/', "slash"}, {L'.', "dot"},  {L'=', "eq"},
+        {L'^', "caret"}, {L'<', "lt"},    {L'>', "gt"},    {L'[', "lsb"},  {L']', "rsb"},
+        {L'(', "lp"},    {L')', "rp"},    {L'?', "qm"},    {L'\\', "bsl"}, {L';', "semi"},
+    };
+    std::string name;
+    bool apart = false;
+    const auto add = [&](const std::string& word) {
+        if (apart && !name.empty()) {
+            name += '_';
+        }
+        name += word;
+        apart = false;
+    };
+    for (const wchar_t character : text) {
+        const auto word = words.find(character);
+        if ((character >= L'a' && character <= L'z') || (character >= L'A' && character <= L'Z') ||
+            (character >= L'0' && character <= L'9')) {
+            add(std::string(1, static_cast<char>(character)));
+        } else if (word != words.end()) {
+            apart = true;
+            add(word->second);
+            apart = true;
+        } else if (character >= 0x80) {
+            std::ostringstream code;
+            code << "U" << std::hex << std::uppercase << static_cast<unsigned long>(character);
+            apart = true;
+            add(code.str());
+            apart = true;
+        } else {
+            apart = true;
+        }
+    }
+    return name;
+}
+
+// Keys as a part of a test's name: a key or a pair of keys pressed again
+// and again is named once, with how often (C_w_C_b_x11).
+std::string keysName(std::wstring_view notation) {
+    std::vector<std::wstring> keys;
+    std::wistringstream words{std::wstring(notation)};
+    for (std::wstring key; words >> key;) {
+        keys.push_back(key);
+    }
+    const auto same = [&keys](std::size_t a, std::size_t b, std::size_t length) {
+        return b + length <= keys.size() &&
+               std::equal(keys.begin() + static_cast<std::ptrdiff_t>(a),
+                          keys.begin() + static_cast<std::ptrdiff_t>(a + length),
+                          keys.begin() + static_cast<std::ptrdiff_t>(b));
+    };
+    std::wstring named;
+    for (std::size_t at = 0; at < keys.size();) {
+        std::size_t period = 1;
+        std::size_t times = 1;
+        for (const std::size_t length : {1U, 2U}) {
+            std::size_t count = 1;
+            while (same(at, at + count * length, length)) {
+                ++count;
+            }
+            if (count > 2 && count > times) {
+                period = length;
+                times = count;
+            }
+        }
+        for (std::size_t key = at; key < at + period; ++key) {
+            named += keys[key] + L" ";
+        }
+        if (times > 1) {
+            named += L"x" + std::to_wstring(times) + L" ";
+        }
+        at += period * times;
+    }
+    return nameOf(named);
+}
+
 } // namespace
+
+std::string editRowName(const testing::TestParamInfo<EditRow>& info) {
+    const EditRow& row = info.param;
+    const std::string line = row.line.empty() ? "nothing" : nameOf(row.line);
+    return keysName(row.keys) + "_at_" + std::to_string(row.cursor) + "_in_" + line;
+}
+
+std::string historyRowName(const testing::TestParamInfo<HistoryRow>& info) {
+    const HistoryRow& row = info.param;
+    const std::string last = row.history.empty() ? "nothing" : nameOf(row.history.back());
+    return keysName(row.keys) + "_after_" + std::to_string(row.history.size()) + "_lines_to_" +
+           last;
+}
 
 Key withModifiers(wchar_t character, bool ctrl, bool shift) {
     Key key = characterKey(character);

@@ -46,6 +46,13 @@ struct HistoryRow {
 
 void PrintTo(const HistoryRow& row, std::ostream* os);
 
+// The names of a table's rows as tests, the same at every run: the keys,
+// then the line and the cursor they begin with (M_f_at_0_in_12_times_34),
+// or how many lines were entered before and the last of them
+// (C_r_plus_after_3_lines_to_12_plus_3).
+std::string editRowName(const testing::TestParamInfo<EditRow>& info);
+std::string historyRowName(const testing::TestParamInfo<HistoryRow>& info);
+
 // A fresh editor in the terminal's encoding, here UTF-8, as the session sets
 // LC_CTYPE.
 class EditingTest : public testing::Test {

@@ -59,7 +59,7 @@ const HistoryRow walks[] = {
     {{L"1", L"5"}, L"Up '2 Up Down M-r RET Up Up", L"1", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, testing::ValuesIn(walks));
+INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, testing::ValuesIn(walks), historyRowName);
 
 using HistoryTest = EditingTest;
 

@@ -93,6 +93,11 @@ const EditRow deletions[] = {
 };
 
 const EditRow wideAndCombining[] = {
+    // A mark with no character before it to combine with: C-f steps over
+    // it and stops at the end (readline's _rl_find_next_mbchar with
+    // MB_FIND_NONZERO passes zero-width characters, and the line's end).
+    {L"\x0301", 0, L"C-f", L"\x0301", 1},
+    {L"\x0301\x0301", 0, L"C-f", L"\x0301\x0301", 2},
     {L"ae\x0301"
      L"b",
      3, L"C-b",
@@ -175,10 +180,12 @@ const EditRow wideAndCombining[] = {
      2},
 };
 
-INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys));
-INSTANTIATE_TEST_SUITE_P(KeysThatLeaveTheLine, KeyTest, testing::ValuesIn(keysThatLeaveTheLine));
-INSTANTIATE_TEST_SUITE_P(Deletions, KeyTest, testing::ValuesIn(deletions));
-INSTANTIATE_TEST_SUITE_P(WideAndCombining, KeyTest, testing::ValuesIn(wideAndCombining));
+INSTANTIATE_TEST_SUITE_P(CharacterKeys, KeyTest, testing::ValuesIn(characterKeys), editRowName);
+INSTANTIATE_TEST_SUITE_P(KeysThatLeaveTheLine, KeyTest, testing::ValuesIn(keysThatLeaveTheLine),
+                         editRowName);
+INSTANTIATE_TEST_SUITE_P(Deletions, KeyTest, testing::ValuesIn(deletions), editRowName);
+INSTANTIATE_TEST_SUITE_P(WideAndCombining, KeyTest, testing::ValuesIn(wideAndCombining),
+                         editRowName);
 
 // Where the calculator's keys are not readline's: readline takes the bytes
 // of an escape sequence it does not bind as keys of their own (Shift-Left
@@ -190,7 +197,8 @@ const EditRow calculatorsOwnKeys[] = {
     {L"12", 1, L"C-x Left", L"12", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculatorsOwnKeys));
+INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculatorsOwnKeys),
+                         editRowName);
 
 using KeyOutcomeTest = EditingTest;
 

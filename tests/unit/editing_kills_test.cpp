@@ -67,8 +67,8 @@ const EditRow yankPops[] = {
      L"ba           ", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(KillsInARow, KillRingTest, testing::ValuesIn(killsInARow));
-INSTANTIATE_TEST_SUITE_P(YankPops, KillRingTest, testing::ValuesIn(yankPops));
+INSTANTIATE_TEST_SUITE_P(KillsInARow, KillRingTest, testing::ValuesIn(killsInARow), editRowName);
+INSTANTIATE_TEST_SUITE_P(YankPops, KillRingTest, testing::ValuesIn(yankPops), editRowName);
 
 using YankTest = EditingTest;
 

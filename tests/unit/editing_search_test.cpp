@@ -91,7 +91,7 @@ const HistoryRow searchRows[] = {
     {{L"+   2"}, L"'h C-r 'x DEL C-s '2 DEL", L"(failed i-search)`': h", 22},
 };
 
-INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows));
+INSTANTIATE_TEST_SUITE_P(SearchRows, SearchRowTest, testing::ValuesIn(searchRows), historyRowName);
 
 class SearchEndTest : public EditingTest, public testing::WithParamInterface<HistoryRow> {};
 
@@ -161,7 +161,7 @@ const HistoryRow searchEnds[] = {
     {{L"+   2"}, L"'h C-r 'x DEL C-s '2 C-g", L"h", 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds));
+INSTANTIATE_TEST_SUITE_P(SearchEnds, SearchEndTest, testing::ValuesIn(searchEnds), historyRowName);
 
 using SearchTest = EditingTest;
 

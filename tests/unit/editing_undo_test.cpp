@@ -60,8 +60,9 @@ const EditRow commandsThenUndo[] = {
     {L"", 0, L"'12 C-a C-v C-a C-_", L"12", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(TypingThenUndo, UndoTest, testing::ValuesIn(typingThenUndo));
-INSTANTIATE_TEST_SUITE_P(CommandsThenUndo, UndoTest, testing::ValuesIn(commandsThenUndo));
+INSTANTIATE_TEST_SUITE_P(TypingThenUndo, UndoTest, testing::ValuesIn(typingThenUndo), editRowName);
+INSTANTIATE_TEST_SUITE_P(CommandsThenUndo, UndoTest, testing::ValuesIn(commandsThenUndo),
+                         editRowName);
 
 using UndoBackTest = EditingTest;
 

@@ -73,10 +73,12 @@ const EditRow otherMotions[] = {
     {L"12", 2, L"M-C-] '2", L"12", 1},       {L"1212", 0, L"C-] '2", L"1212", 1},
     {L"2212", 1, L"C-] '2", L"2212", 3},     {L"  12", 1, L"M-\\", L"12", 0},
 };
-INSTANTIATE_TEST_SUITE_P(WordMotions, WordCommandTest, testing::ValuesIn(wordMotions));
-INSTANTIATE_TEST_SUITE_P(WordKills, WordCommandTest, testing::ValuesIn(wordKills));
-INSTANTIATE_TEST_SUITE_P(CaseChanges, WordCommandTest, testing::ValuesIn(caseChanges));
-INSTANTIATE_TEST_SUITE_P(Transpositions, WordCommandTest, testing::ValuesIn(transpositions));
-INSTANTIATE_TEST_SUITE_P(OtherMotions, WordCommandTest, testing::ValuesIn(otherMotions));
+INSTANTIATE_TEST_SUITE_P(WordMotions, WordCommandTest, testing::ValuesIn(wordMotions), editRowName);
+INSTANTIATE_TEST_SUITE_P(WordKills, WordCommandTest, testing::ValuesIn(wordKills), editRowName);
+INSTANTIATE_TEST_SUITE_P(CaseChanges, WordCommandTest, testing::ValuesIn(caseChanges), editRowName);
+INSTANTIATE_TEST_SUITE_P(Transpositions, WordCommandTest, testing::ValuesIn(transpositions),
+                         editRowName);
+INSTANTIATE_TEST_SUITE_P(OtherMotions, WordCommandTest, testing::ValuesIn(otherMotions),
+                         editRowName);
 
 } // namespace

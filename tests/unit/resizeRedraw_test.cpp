@@ -59,9 +59,9 @@ TEST_F(ResizeRedrawTest, GuessesWhereEachWayOfChangingWidthLeavesTheCursor) {
         // characters and the cursor after them, a column left blank.
         {"on one row, sideways", drawn(std::wstring(130, L'1'), 130, 5), 2, {0, 3}, {1, 1}},
     };
-    // A line that fills its row, the cursor taken to the next row's start
-    // by a line feed, where nothing runs the line on into it: a line of its
-    // own to a terminal that lays its lines out again.
+    // A line that fills its row, the cursor taken from the pending wrap to
+    // the next row's start by a line feed, not by autowrap: the next row is
+    // a line of its own to a terminal that lays its lines out again.
     Drawing apart = drawn(std::wstring(10, L'1'), 5, 10);
     apart.cursor = apart.shown.end;
     const ResizeGuesses byLineFeed = guessesAfterResize(apart, 20);

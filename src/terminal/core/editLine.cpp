@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "terminal/core/characters.h"
+#include "terminal/characters/characterBytes.h"
 #include "terminal/core/editor.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr wchar_t escape = 0x1b;
+// ESC, the character that an Alt key is typed as before its own.
+constexpr wchar_t escCharacter = 0x1b;
 
 Outcome outcomeOf(Step step) {
     switch (step) {
@@ -41,7 +42,7 @@ Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
                                          awaited == Command::backwardCharacterSearch));
     }
     if (key.alt) {
-        insertCharacter(editor.line, escape);
+        insertCharacter(editor.line, escCharacter);
         Key rest = key;
         rest.alt = false;
         return applyCommandKey(editor, rest);

@@ -65,7 +65,7 @@ namespace {
 
 // The line being edited goes where it came from before another takes its
 // place: moved, not copied, the line being replaced right after.
-void leaveLine(History& history, EditLine& line) {
+void putLineBack(History& history, EditLine& line) {
     if (history.position < history.lines.size()) {
         history.lines[history.position] = HistoryLine{std::move(line.text), std::move(line.undo)};
     } else if (!history.savedLine) {
@@ -91,7 +91,7 @@ Step walkBack(History& history, EditLine& line, std::size_t count) {
     if (history.position < history.lines.size()) {
         saveNewLine(history, line);
     }
-    leaveLine(history, line);
+    putLineBack(history, line);
     history.position -= std::min(count, history.position);
     recallLine(line, history.lines[history.position]);
     return Step::done;
@@ -106,7 +106,7 @@ Step walkOn(History& history, EditLine& line, std::size_t count) {
     if (position == end) {
         return walkToNew(history, line);
     }
-    leaveLine(history, line);
+    putLineBack(history, line);
     history.position = position;
     recallLine(line, history.lines[history.position]);
     return Step::done;
@@ -118,7 +118,7 @@ Step walkToNew(History& history, EditLine& line) {
         history.position = history.lines.size();
         return Step::ding;
     }
-    leaveLine(history, line);
+    putLineBack(history, line);
     history.position = history.lines.size();
     return restoreNewLine(history, line);
 }

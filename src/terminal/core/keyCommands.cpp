@@ -1,5 +1,7 @@
 #include "terminal/core/keyCommands.h"
 
+#include "terminal/characters/characterKinds.h"
+
 namespace {
 
 constexpr wchar_t deleteCharacter = 0x7f;
@@ -214,16 +216,16 @@ Command commandFor(const Key& key) {
     if (plain.name != KeyName::character) {
         return namedKeyCommand(plain);
     }
-    const bool isControl = plain.character < L' ' || plain.character == deleteCharacter;
+    const bool controlCharacter = isControlCharacter(plain.character);
     // Ctrl with a character that has no control character, Shift with a
     // control character (Shift-Tab); Shift with a character is the character.
-    if (plain.ctrl || (plain.shift && isControl)) {
+    if (plain.ctrl || (plain.shift && controlCharacter)) {
         return Command::nothing;
     }
     if (plain.alt) {
         return altCommand(plain.character);
     }
-    return isControl ? controlCommand(plain.character) : Command::selfInsert;
+    return controlCharacter ? controlCommand(plain.character) : Command::selfInsert;
 }
 
 Command ctrlXCommandFor(const Key& key) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "terminal/core/characters.h"
+#include "terminal/core/characterSteps.h"
 #include "terminal/core/words.h"
 
 Step forwardChar(EditLine& line) {

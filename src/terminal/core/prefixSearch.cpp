@@ -9,7 +9,7 @@ bool continuesSearch(Command command) {
 }
 
 // rl_history_search_reinit.
-void startSearch(Editor& editor) {
+void startPrefixSearch(Editor& editor) {
     PrefixSearch& search = editor.prefixSearch;
     search.position = editor.history.position;
     search.prefix = editor.line.text.substr(0, editor.line.cursor);
@@ -36,7 +36,7 @@ std::optional<std::size_t> findFrom(const History& history, const std::wstring& 
 
 Step searchPrefix(Editor& editor, bool backward) {
     if (!continuesSearch(editor.lastCommand)) {
-        startSearch(editor);
+        startPrefixSearch(editor);
     }
     PrefixSearch& search = editor.prefixSearch;
     History& history = editor.history;

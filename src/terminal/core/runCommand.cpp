@@ -132,10 +132,10 @@ Step runCommand(Editor& editor, Command command, const Key& key) {
     case Command::endOfHistory:
         return walkToNew(history, line);
     case Command::reverseSearch:
-        startSearch(editor, true);
+        startIncrementalSearch(editor, true);
         return Step::done;
     case Command::forwardSearch:
-        startSearch(editor, false);
+        startIncrementalSearch(editor, false);
         return Step::done;
     case Command::historySearchBackward:
         return searchPrefix(editor, true);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "terminal/core/characters.h"
+#include "terminal/characters/characterBytes.h"
+#include "terminal/characters/characterKinds.h"
+#include "terminal/core/characterSteps.h"
 #include "terminal/core/editor.h"
 #include "terminal/core/keyCommands.h"
 #include "terminal/core/words.h"
-#include "terminal/keys/characterBytes.h"
 
 namespace {
 
@@ -174,12 +175,12 @@ SearchTake takeFromLine(Editor& editor, bool wholeRest) {
 // A control character, or a byte that began no character: readline ends
 // the search on a byte of its own that is a control or has the high bit.
 bool isEndingCharacter(wchar_t character) {
-    return character < L' ' || isEscapedByte(character);
+    return isControlCharacter(character) || isEscapedByte(character);
 }
 
 } // namespace
 
-void startSearch(Editor& editor, bool reverse) {
+void startIncrementalSearch(Editor& editor, bool reverse) {
     keepEdits(editor.history, editor.line);
     IncrementalSearch& search = editor.search;
     const History& history = editor.history;

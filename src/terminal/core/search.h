@@ -49,7 +49,7 @@ enum class SearchTake : unsigned char {
 };
 
 // Ctrl-R (`reverse`) or Ctrl-S.
-void startSearch(Editor& editor, bool reverse);
+void startIncrementalSearch(Editor& editor, bool reverse);
 
 SearchTake searchKey(Editor& editor, const Key& typedKey);
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "terminal/core/characters.h"
+#include "terminal/characters/characterKinds.h"
+#include "terminal/core/characterSteps.h"
 #include "terminal/core/words.h"
 
 Step insertCharacter(EditLine& line, wchar_t character) {

@@ -3,7 +3,7 @@
 #include <cwctype>
 
 #include "base/characterClass.h"
-#include "terminal/core/characters.h"
+#include "terminal/core/characterSteps.h"
 
 bool isWordCharacter(wchar_t character) {
     if (character >= 0 && character < 0x80) {

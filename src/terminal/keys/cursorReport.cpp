@@ -42,8 +42,8 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
 
 int takeCursorColumn(TypeAhead& ahead) {
     const std::string_view bytes(ahead.bytes.data(), ahead.end);
-    for (std::size_t at = bytes.find(escape, std::max(ahead.reportsFrom, ahead.start));
-         at != std::string_view::npos; at = bytes.find(escape, at + 1)) {
+    for (std::size_t at = bytes.find(escByte, std::max(ahead.reportsFrom, ahead.start));
+         at != std::string_view::npos; at = bytes.find(escByte, at + 1)) {
         std::size_t length = 0;
         int column = 0;
         const Report report = cursorReport(bytes.substr(at), length, column);

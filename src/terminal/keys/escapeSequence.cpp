@@ -94,7 +94,7 @@ SequenceEnd stringEnd(std::string_view bytes, std::size_t from) {
         if (c == bell) {
             return {SequenceShape::whole, SequenceKind::string, at + 1};
         }
-        if (c == escape) {
+        if (c == escByte) {
             if (at + 1 == bytes.size()) {
                 return {SequenceShape::incomplete, SequenceKind::string, at};
             }
@@ -141,7 +141,7 @@ SequenceEnd afterEscape(std::string_view bytes, std::size_t checked) {
     if (introducer == 'O') {
         return controlSequenceEnd(bytes, from, SequenceKind::singleShift);
     }
-    if (introducer == escape) {
+    if (introducer == escByte) {
         return prefixedEnd(bytes, checked);
     }
     if (isStringIntroducer(introducer)) {

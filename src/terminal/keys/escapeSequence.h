@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
-// The byte that escape sequences begin with.
-constexpr char escape = '\x1b';
+// ESC, the byte that escape sequences begin with.
+constexpr char escByte = '\x1b';
 
 // The longest escape sequence or string a terminal sends, and longer than
 // any it sends for a key: what has come this far without its end is keys

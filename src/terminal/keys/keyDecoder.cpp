@@ -1,6 +1,6 @@
 #include "terminal/keys/keyDecoder.h"
 
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 #include "terminal/keys/escapeSequence.h"
 #include "terminal/keys/sequenceKeys.h"
 
@@ -56,7 +56,7 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
     // No sequence, or what began one and waited in vain: keys.
     if (bytes.size() == 1) {
         key = Key{};
-        key.character = static_cast<unsigned char>(escape);
+        key.character = static_cast<unsigned char>(escByte);
         return {Found::key, 1};
     }
     const Step step = characterAt(bytes, 1, ahead.waitedEnough, key);
@@ -79,8 +79,8 @@ Take takeKey(TypeAhead& ahead, Key& key) {
             continue;
         }
         ahead.afterCarriageReturn = false;
-        const Step step = bytes.front() == escape ? escapeAt(ahead, key)
-                                                  : characterAt(bytes, 0, ahead.waitedEnough, key);
+        const Step step = bytes.front() == escByte ? escapeAt(ahead, key)
+                                                   : characterAt(bytes, 0, ahead.waitedEnough, key);
         if (step.found == Found::incomplete) {
             return Take::waitAWhile;
         }

@@ -27,11 +27,11 @@ void rewrite(const LineLayout& layout, int row, int from, int to, std::string& o
 
 // Moves the cursor from `from` to `to`, over what `layout` shows there.
 // From another row it goes to the row's start first: straight up or down
-// it could land inside a double-width character. `apart` is the row after
-// which the terminal does not run the line on (Drawing::blankAtEnd), or
-// -1: a move past it writes that row to its end again and a blank after
-// it, so that the terminal runs the line on into the next row, as it does
-// where the line was written across the row's end. Whether it did.
+// it could land inside a double-width character. `apart` is the full row
+// that did not wrap (fullRowNotWrapped), or -1: a move past it writes that
+// row to its end again and a blank after it, so that autowrap takes the
+// line on into the next row, as where the line was written across the
+// row's end. Whether it did.
 bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabilities& can,
             int apart, std::string& out) {
     const bool past = apart >= 0 && from.row <= apart && to.row > apart;
@@ -61,10 +61,10 @@ bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
     return past;
 }
 
-// rowNotRunOn for this terminal: one without automatic margins runs no
-// line on, the editor starts each of its rows.
+// fullRowNotWrapped for this terminal: one without autowrap (no `am`)
+// wraps no row, the editor starts each of its rows.
 int apartRow(const LineLayout& shown, bool blank, const TerminalCapabilities& can) {
-    return can.autoMargins ? rowNotRunOn(shown, blank) : -1;
+    return can.autoMargins ? fullRowNotWrapped(shown, blank) : -1;
 }
 
 // Writes cells of `layout` from `first` on, the cursor at the first one's
@@ -168,8 +168,8 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
 
 } // namespace
 
-int rowNotRunOn(const LineLayout& shown, bool blankAtEnd) {
-    return !blankAtEnd && endsWhereARowEnds(shown) ? shown.end.row - 1 : -1;
+int fullRowNotWrapped(const LineLayout& shown, bool blankAtEnd) {
+    return !blankAtEnd && lastCellFillsItsRow(shown) ? shown.end.row - 1 : -1;
 }
 
 void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,

@@ -27,12 +27,12 @@ struct Drawing {
     Place cursor;
     // The terminal has a blank at the line's end, which the editor wrote to
     // take the cursor from the pending wrap after the last column to the
-    // start of the next row, and which a terminal that lays out its lines
-    // again (tmux) takes for a cell of the line. Where the line ends where
-    // a row ends (endsWhereARowEnds) and there is no blank, that row ran
-    // into its pending wrap and was left by a carriage return, or the
-    // terminal laid the line out again to end there: such a terminal does
-    // not run the line on, and takes the next row for a line of its own.
+    // start of the next row (autowrap), and which a terminal that lays out
+    // its lines again (tmux) takes for a cell of the line. Where the line's
+    // last cell fills its row (lastCellFillsItsRow) and there is no blank,
+    // the cursor left that row's pending wrap by a carriage return, or the
+    // terminal laid the line out again to end there: the row did not wrap,
+    // and such a terminal takes the next row for a line of its own.
     bool blankAtEnd = false;
     // Shown on one row, scrolled sideways; then the first column shown of
     // the line laid out on a single row.
@@ -40,9 +40,11 @@ struct Drawing {
     int offset = 0;
 };
 
-// The row after which a terminal that runs lines on does not run `shown`
-// on, with `blankAtEnd` at its end or not (see Drawing::blankAtEnd), or -1.
-int rowNotRunOn(const LineLayout& shown, bool blankAtEnd);
+// The row that `shown` fills to its end without the terminal's autowrap
+// taking the cursor on from its pending wrap, with `blankAtEnd` at its end
+// or not (see Drawing::blankAtEnd): the line's last row, where its last
+// cell fills it and no blank followed; else -1.
+int fullRowNotWrapped(const LineLayout& shown, bool blankAtEnd);
 
 // Appends to `out` what takes the terminal from showing `drawing` to
 // showing `line` with the cursor before its character `cursor`, and makes
@@ -58,9 +60,10 @@ void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::s
 // the cursor up and clear what follows it.
 bool drawsRows(const TerminalCapabilities& can);
 
-// Whether the end of the line drawn is at the start of a row (after a full
-// last row or a newline), so that the cursor is on the row after the line
-// already once it is at the end; a line on one row never is.
+// Whether the end of the line drawn is at the start of a row, after a last
+// row that its last cell fills (lastCellFillsItsRow) or after a newline,
+// so that the cursor is on the row after the line already once it is at
+// the end; a line on one row never is.
 bool endsAtARowStart(const Drawing& drawing);
 
 // Appends to `out` what puts the cursor after the end of the line drawn.

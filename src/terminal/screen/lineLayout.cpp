@@ -1,37 +1,31 @@
 #include "terminal/screen/lineLayout.h"
 
-#include <array>
-#include <climits>
-#include <cstdint>
-#include <cwchar>
-#include <cwctype>
-#include <type_traits>
+#include "terminal/characters/characterBytes.h"
+#include "terminal/characters/characterKinds.h"
 
 namespace {
 
 // Puts the cells of one line in order, row after row.
 struct Writer {
     LineLayout& layout;
-    Place at;
-    // The last cell filled its row, so that `at` is the start of the next.
-    bool wrapped = false;
+    RowWalk rows;
     // The character being laid out has no cell of its own yet.
     bool firstToCome = false;
 
     void startCharacter() {
-        layout.places.push_back(at);
+        layout.places.push_back(rows.at());
         firstToCome = true;
     }
 
     void markFirst() {
         if (firstToCome) {
-            layout.places.back() = at;
+            layout.places.back() = rows.at();
             firstToCome = false;
         }
     }
 
     void put(std::string_view bytes, int width) {
-        if (at.column > 0 && at.column + width > layout.columns) {
+        if (!rows.fits(width)) {
             // A double-width character that does not fit: a space fills
             // the row, as terminals do it, and the character goes on.
             const bool first = firstToCome;
@@ -40,14 +34,8 @@ struct Writer {
             firstToCome = first;
         }
         markFirst();
-        layout.cells.push_back({at, width, layout.bytes.size(), bytes.size()});
+        layout.cells.push_back({rows.put(width), width, layout.bytes.size(), bytes.size()});
         layout.bytes.append(bytes);
-        at.column += width;
-        wrapped = at.column >= layout.columns;
-        if (wrapped) {
-            ++at.row;
-            at.column = 0;
-        }
     }
 
     // A mark that combines with the character before it.
@@ -59,14 +47,6 @@ struct Writer {
         layout.cells.back().size += bytes.size();
         layout.bytes.append(bytes);
     }
-
-    void newline() {
-        if (at.column > 0 || !wrapped) {
-            ++at.row;
-            at.column = 0;
-        }
-        wrapped = false;
-    }
 };
 
 constexpr std::string_view hexDigits = "0123456789ABCDEF";
@@ -77,10 +57,7 @@ void putCode(Writer& writer, wchar_t character) {
     writer.put("\\", 1);
     writer.put("U", 1);
     writer.put("+", 1);
-    // A character's code point, which no byte ever is: the check for bytes
-    // taken as signed characters does not apply.
-    // NOLINTNEXTLINE(bugprone-signed-char-misuse,cert-str34-c)
-    const auto code = static_cast<std::make_unsigned_t<wchar_t>>(character);
+    const auto code = codePoint(character);
     int shift = 12;
     while (shift < 28 && (code >> (shift + 4)) != 0) {
         shift += 4;
@@ -94,33 +71,28 @@ void putCharacter(Writer& writer, wchar_t character) {
     if (character == L'\t') {
         do {
             writer.put(" ", 1);
-        } while (writer.at.column % 8 != 0);
+        } while (writer.rows.at().column % 8 != 0);
         return;
     }
     if (character == L'\n') {
-        writer.newline();
+        writer.rows.newline();
         return;
     }
-    if (character < 0x20 || character == 0x7F) {
+    if (isControlCharacter(character)) {
         const char letter = character == 0x7F ? '?' : static_cast<char>(character + 0x40);
         writer.put("^", 1);
         writer.put(std::string_view(&letter, 1), 1);
         return;
     }
-    if (character < 0x7F) {
-        // Printable ASCII: one cell, and the same byte in every encoding of
-        // a locale.
+    if (isPrintableAscii(character)) {
         const char byte = static_cast<char>(character);
         writer.put(std::string_view(&byte, 1), 1);
         return;
     }
-    // A surrogate, such as one that stands for a byte that is no character,
-    // is no printable character; nor is one that the encoding cannot write.
-    const int width = std::iswprint(static_cast<wint_t>(character)) != 0 ? wcwidth(character) : -1;
-    std::array<char, MB_LEN_MAX> bytes{};
-    std::mbstate_t shift{};
-    const std::size_t written = width < 0 ? 0 : std::wcrtomb(bytes.data(), character, &shift);
-    const std::size_t size = written == static_cast<std::size_t>(-1) ? 0 : written;
+    // A character that the encoding cannot write has no bytes either.
+    const int width = printableWidth(character);
+    CharacterBytes bytes{};
+    const std::size_t size = width < 0 ? 0 : encodeCharacter(character, bytes);
     if (size == 0) {
         putCode(writer, character);
     } else if (width == 0) {
@@ -148,12 +120,12 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
     layout.bytes.reserve(line.size());
     layout.cells.reserve(line.size());
     layout.places.reserve(line.size() + 1);
-    Writer writer{layout, {}};
+    Writer writer{layout, RowWalk(columns)};
     for (const wchar_t character : line) {
         writer.startCharacter();
         putCharacter(writer, character);
     }
-    layout.end = writer.at;
+    layout.end = writer.rows.at();
     layout.places.push_back(layout.end);
 }
 
@@ -161,7 +133,7 @@ Place placeOf(const LineLayout& layout, std::size_t index) {
     return layout.places[index];
 }
 
-bool endsWhereARowEnds(const LineLayout& layout) {
+bool lastCellFillsItsRow(const LineLayout& layout) {
     if (layout.cells.empty()) {
         return false;
     }

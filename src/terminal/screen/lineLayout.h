@@ -16,6 +16,83 @@ struct Place {
 bool operator==(const Place& a, const Place& b);
 bool operator!=(const Place& a, const Place& b);
 
+// The walk of a terminal with autowrap over rows `columns` wide, one cell
+// after another: a cell that fills its row puts the cursor in the pending
+// wrap, which the next character takes to the start of the next row, and a
+// double-width character that does not fit in what is left of a row
+// begins the next one. The layout and the reflow after a change of width
+// both walk so.
+class RowWalk {
+public:
+    explicit RowWalk(int columns) : columns_(columns) {}
+
+    // Where the next cell goes, unless it does not fit there.
+    [[nodiscard]] Place at() const {
+        return at_;
+    }
+
+    // Whether a cell `width` wide fits in what is left of the row: it does
+    // at a row's start, however wide.
+    [[nodiscard]] bool fits(int width) const {
+        return at_.column == 0 || at_.column + width <= columns_;
+    }
+
+    // Goes to the start of the next row.
+    void nextRow() {
+        ++at_.row;
+        at_.column = 0;
+    }
+
+    // A cell `width` wide where the walk is (fits() or not); where it went.
+    Place put(int width) {
+        const Place place = at_;
+        at_.column += width;
+        filled_ = at_.column >= columns_;
+        if (filled_) {
+            nextRow();
+        }
+        return place;
+    }
+
+    // A cell `width` wide where it fits: at the start of the next row where
+    // it does not fit in this one.
+    Place putWhereItFits(int width) {
+        if (!fits(width)) {
+            nextRow();
+        }
+        return put(width);
+    }
+
+    // The end of a line: the next begins at the start of a row of its own,
+    // the one the pending wrap went to where the last cell filled its row.
+    // An empty line has a row of its own, even at a row's start.
+    void endLine(bool emptyLine) {
+        if (at_.column > 0 || emptyLine) {
+            nextRow();
+        }
+        filled_ = false;
+    }
+
+    // A newline of the text walked: the line it ends is empty where no cell
+    // came since the last one.
+    void newline() {
+        endLine(!filled_);
+    }
+
+    // Where a cursor after the last cell is: in the pending wrap after the
+    // last column of the row that cell filled, else where the next cell
+    // goes.
+    [[nodiscard]] Place afterLastCell() const {
+        return filled_ ? Place{at_.row - 1, columns_} : at_;
+    }
+
+private:
+    int columns_;
+    Place at_;
+    // The last cell filled its row, and `at_` is the start of the next.
+    bool filled_ = false;
+};
+
 // One cell of the line as the editor writes it: a character that the
 // terminal can show, one of the characters that stand for one it cannot (^C, \U+DCE9),
 // a space of a tab, or the space that fills the end of a row where a
@@ -57,8 +134,9 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout);
 Place placeOf(const LineLayout& layout, std::size_t index);
 
 // Whether the line's last cell fills its row, so that the line ends at the
-// start of the next row with nothing on it.
-bool endsWhereARowEnds(const LineLayout& layout);
+// start of the next row with nothing on it: one of the two ways a line ends
+// at a row's start (endsAtARowStart), the other a newline at its end.
+bool lastCellFillsItsRow(const LineLayout& layout);
 
 // The bytes of a cell.
 std::string_view bytesOf(const LineLayout& layout, const Cell& cell);

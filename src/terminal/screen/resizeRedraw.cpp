@@ -24,64 +24,23 @@ std::vector<int> rowWidths(const LineLayout& shown, int last) {
     return widths;
 }
 
-// Where a terminal that lays out again what it was sent puts one cell after
-// another on rows `columns` wide: a double-width character that does not
-// fit at the end of a row begins the next one.
-struct Rows {
-    int columns;
-    Place at;
-    // The last cell filled its row, and its line goes on: `at` is the start
-    // of the next row.
-    bool filled = false;
-
-    Place put(int width) {
-        if (at.column > 0 && at.column + width > columns) {
-            ++at.row;
-            at.column = 0;
-        }
-        const Place place = at;
-        at.column += width;
-        filled = at.column >= columns;
-        if (filled) {
-            ++at.row;
-            at.column = 0;
-        }
-        return place;
-    }
-
-    // A newline ended the last line: the next begins on a row of its own,
-    // after an empty one's row.
-    void endLine(bool empty) {
-        if (at.column > 0 || empty) {
-            ++at.row;
-        }
-        at.column = 0;
-        filled = false;
-    }
-
-    // Where a cursor that was after the last cell of the line goes: after
-    // it, or in the pending wrap of the row that cell filled.
-    [[nodiscard]] Place afterLine() const {
-        return filled ? Place{at.row - 1, columns} : at;
-    }
-};
-
 // The cells of `drawing` as a terminal lays out each line it was sent again
-// at `columns`: the rows that a line filled and ran on from run on into
-// one, and a row that a newline ended ends it, as does a row that the line
-// filled but did not run on from (Drawing::blankAtEnd). A blank at the
-// line's end is a cell of it to the terminal.
+// at `columns`: rows that autowrap joined (a row filled, and the next
+// character wrapped from its pending wrap) are one line; a row that a
+// newline ended ends its line, as does a row that the line filled and whose
+// pending wrap the cursor left without wrapping (fullRowNotWrapped). A
+// blank at the line's end is a cell of it to the terminal.
 Drawing wrappedAgain(const Drawing& drawing, int columns) {
     const LineLayout& old = drawing.shown;
     const Place cursor = drawing.cursor;
     const int lastRow = std::max(old.end.row, cursor.row);
     const std::vector<int> widths = rowWidths(old, lastRow);
     const bool blank = drawing.blankAtEnd;
-    const int apart = rowNotRunOn(old, blank);
+    const int apart = fullRowNotWrapped(old, blank);
     Drawing after;
     after.shown.columns = columns;
     after.shown.bytes = old.bytes;
-    Rows rows{columns, {}};
+    RowWalk rows(columns);
     int lineRow = 0;     // the old row that the line being laid out again began on
     bool placed = false; // whether the cursor has its new place
     const auto placeCursor = [&](bool here, Place place) {
@@ -97,20 +56,22 @@ Drawing wrappedAgain(const Drawing& drawing, int columns) {
         for (; next < old.cells.size() && old.cells[next].place.row == row; ++next) {
             Cell cell = old.cells[next];
             const int offset = (row - lineRow) * old.columns + cell.place.column;
-            cell.place = rows.put(cell.width);
+            cell.place = rows.putWhereItFits(cell.width);
             placeCursor(cursor.row >= lineRow && offset >= into, cell.place);
             after.shown.cells.push_back(cell);
         }
         const int width = widths[static_cast<std::size_t>(row)];
         if ((width < old.columns || row == apart) && row < lastRow) {
-            placeCursor(cursor.row <= row, rows.afterLine());
+            placeCursor(cursor.row <= row, rows.afterLastCell());
+            // A row with none of the line's cells is a line of its own to
+            // the terminal, even after a row that its last cell filled.
             rows.endLine(width == 0);
             lineRow = row + 1;
         }
     }
-    after.shown.end = rows.at;
-    placeCursor(blank && cursor == old.end, rows.at);
-    placeCursor(true, rows.afterLine());
+    after.shown.end = rows.at();
+    placeCursor(blank && cursor == old.end, rows.at());
+    placeCursor(true, rows.afterLastCell());
     after.blankAtEnd = blank;
     return after;
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 
 ReadResult takeLine(EditorSession& session, std::wstring_view text, LineBuffer& buffer) {
     // Every character used takes a byte of the buffer at least, so that the

@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "terminal/keys/characterBytes.h"
-#include "utf8Locale.h"
+#include "../keys/utf8Locale.h"
+#include "terminal/characters/characterBytes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef INFIX_CALC_TERMINAL_KEYS_CHARACTER_BYTES_H
-#define INFIX_CALC_TERMINAL_KEYS_CHARACTER_BYTES_H
+#ifndef INFIX_CALC_TERMINAL_CHARACTERS_CHARACTER_BYTES_H
+#define INFIX_CALC_TERMINAL_CHARACTERS_CHARACTER_BYTES_H
 
 #include <array>
 #include <climits>
@@ -30,5 +30,9 @@ std::size_t decodeCharacter(std::string_view bytes, wchar_t& character);
 // encoding lacks) has none.
 using CharacterBytes = std::array<char, MB_LEN_MAX>;
 std::size_t encodeCharacter(wchar_t character, CharacterBytes& bytes);
+
+// How many bytes the text has in the locale's encoding; a character the
+// locale cannot encode counts one.
+std::size_t localeBytes(std::wstring_view text);
 
 #endif

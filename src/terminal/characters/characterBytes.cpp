@@ -1,4 +1,4 @@
-#include "terminal/keys/characterBytes.h"
+#include "terminal/characters/characterBytes.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -38,4 +38,14 @@ std::size_t encodeCharacter(wchar_t character, CharacterBytes& bytes) {
     std::mbstate_t shift{};
     const std::size_t length = std::wcrtomb(bytes.data(), character, &shift);
     return length == static_cast<std::size_t>(-1) ? 0 : length;
+}
+
+std::size_t localeBytes(std::wstring_view text) {
+    std::size_t total = 0;
+    for (const wchar_t character : text) {
+        CharacterBytes bytes{};
+        const std::size_t length = encodeCharacter(character, bytes);
+        total += length == 0 ? 1 : length;
+    }
+    return total;
 }
