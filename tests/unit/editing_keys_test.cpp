@@ -195,40 +195,40 @@ INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculat
 using KeyOutcomeTest = EditingTest;
 
 TEST_F(KeyOutcomeTest, ctrlDEndsTheInputOnAnEmptyLineOnly) {
-    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+    EXPECT_EQ(type(L"C-d"), Step::endOfInput);
     beginLine(editor);
     start(L"12", 2);
-    EXPECT_EQ(type(L"C-d"), Outcome::bell);
-    EXPECT_EQ(type(L"DEL DEL Delete"), Outcome::bell);
-    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+    EXPECT_TRUE(rings(type(L"C-d")));
+    EXPECT_TRUE(rings(type(L"DEL DEL Delete")));
+    EXPECT_EQ(type(L"C-d"), Step::endOfInput);
 }
 
 TEST_F(KeyOutcomeTest, enterIsCrOrLfAndGivesTheLine) {
     start(L"1+2", 1);
-    EXPECT_EQ(applyKey(editor, keysOf(L"RET")[0]), Outcome::accepted);
+    EXPECT_EQ(applyKey(editor, keysOf(L"RET")[0]), Step::accept);
     EXPECT_EQ(acceptedLine(editor), L"1+2");
     beginLine(editor);
     start(L"3", 0);
-    EXPECT_EQ(applyKey(editor, keysOf(L"LF")[0]), Outcome::accepted);
+    EXPECT_EQ(applyKey(editor, keysOf(L"LF")[0]), Step::accept);
     EXPECT_EQ(acceptedLine(editor), L"3");
 }
 
 // Readline rings where a command has nothing to do.
 TEST_F(KeyOutcomeTest, aCommandWithNothingToDoRings) {
     start(L"1+2", 3);
-    EXPECT_EQ(type(L"C-f"), Outcome::bell);
-    EXPECT_EQ(type(L"C-] '1"), Outcome::bell);
-    EXPECT_EQ(type(L"C-w"), Outcome::edited);
-    EXPECT_EQ(type(L"C-y"), Outcome::edited);
-    EXPECT_EQ(type(L"C-a C-b"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-f")));
+    EXPECT_TRUE(rings(type(L"C-] '1")));
+    EXPECT_EQ(type(L"C-w"), Step::done);
+    EXPECT_EQ(type(L"C-y"), Step::done);
+    EXPECT_TRUE(rings(type(L"C-a C-b")));
 }
 
 TEST_F(KeyOutcomeTest, theSessionsOwnOutcomes) {
-    EXPECT_EQ(type(L"C-l"), Outcome::clearScreen);
-    EXPECT_EQ(type(L"M-C-l"), Outcome::clearScreen);
-    EXPECT_EQ(type(L"C-g"), Outcome::bell);
-    EXPECT_EQ(type(L"C-x 'a"), Outcome::bell);
-    EXPECT_EQ(type(L"PgUp"), Outcome::edited);
+    EXPECT_EQ(type(L"C-l"), Step::clearScreen);
+    EXPECT_EQ(type(L"M-C-l"), Step::clearScreen);
+    EXPECT_TRUE(rings(type(L"C-g")));
+    EXPECT_TRUE(rings(type(L"C-x 'a")));
+    EXPECT_EQ(type(L"PgUp"), Step::done);
 }
 
 // The line never holds a CR or LF, nor NUL, not even through Ctrl-V; the
@@ -292,7 +292,7 @@ TEST_F(KeyOutcomeTest, ctrlXThenAKeyItDoesNotBindRings) {
     Key f21;
     f21.name = KeyName::function;
     f21.character = 21;
-    EXPECT_EQ(applyKey(editor, f21), Outcome::bell);
+    EXPECT_TRUE(rings(applyKey(editor, f21)));
     EXPECT_EQ(line(), L"12");
 }
 
@@ -322,8 +322,8 @@ constexpr std::size_t bound = 4096;
 
 TEST_F(LengthBoundTest, typingStopsAtTheBound) {
     start(std::wstring(bound - 1, L'1'), 0);
-    EXPECT_EQ(type(L"'2"), Outcome::edited);
-    EXPECT_EQ(type(L"'3"), Outcome::bell);
+    EXPECT_EQ(type(L"'2"), Step::done);
+    EXPECT_TRUE(rings(type(L"'3")));
     EXPECT_EQ(line().size(), bound);
     EXPECT_EQ(line().substr(0, 2), L"21");
 }
@@ -332,8 +332,8 @@ TEST_F(LengthBoundTest, yankPopAfterAYankCutShortRings) {
     start(L"abc", 3);
     type(L"C-w");
     start(std::wstring(bound - 1, L'1'), 0);
-    EXPECT_EQ(type(L"C-y"), Outcome::edited);
-    EXPECT_EQ(type(L"M-y"), Outcome::bell);
+    EXPECT_EQ(type(L"C-y"), Step::done);
+    EXPECT_TRUE(rings(type(L"M-y")));
     EXPECT_EQ(line().substr(0, 2), L"a1");
 }
 
@@ -342,7 +342,7 @@ TEST_F(LengthBoundTest, aYankPutsInWhatFits) {
     type(L"C-w 'x C-y");
     EXPECT_EQ(line().size(), bound);
     EXPECT_EQ(line().substr(bound - 4), L"1 x2");
-    EXPECT_EQ(type(L"C-y"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-y")));
     EXPECT_EQ(line().size(), bound);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "terminal/core/characters.h"
-#include "terminal/core/editor.h"
 
 namespace {
 

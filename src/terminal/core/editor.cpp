@@ -8,37 +8,20 @@ namespace {
 
 constexpr wchar_t escape = 0x1b;
 
-Outcome outcomeOf(Step step) {
-    switch (step) {
-    case Step::done:
-        return Outcome::edited;
-    case Step::accept:
-        return Outcome::accepted;
-    case Step::endOfInput:
-        return Outcome::endOfInput;
-    case Step::clearScreen:
-        return Outcome::clearScreen;
-    case Step::ding:
-    case Step::abort:
-        return Outcome::bell;
-    }
-    return Outcome::edited;
-}
-
-Outcome applyCommandKey(Editor& editor, const Key& key);
+Step applyCommandKey(Editor& editor, const Key& key);
 
 // The key after Ctrl-V: its character goes in as it is, but never a line
 // end (the line holds no CR or LF) nor NUL; an Alt key is its Escape, which
 // goes in, and then the key without Alt. The key after Ctrl-] or Alt-Ctrl-]:
 // the character looked for.
-Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
+Step applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
     const Key key = withControlCharacter(typed);
     if (key.name != KeyName::character) {
-        return Outcome::edited;
+        return Step::done;
     }
     if (awaited != Command::quotedInsert) {
-        return outcomeOf(searchCharacter(editor.line, key.character,
-                                         awaited == Command::backwardCharacterSearch));
+        return searchCharacter(editor.line, key.character,
+                               awaited == Command::backwardCharacterSearch);
     }
     if (key.alt) {
         insertCharacter(editor.line, escape);
@@ -47,12 +30,12 @@ Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
         return applyCommandKey(editor, rest);
     }
     if (key.character == L'\r' || key.character == L'\n' || key.character == 0) {
-        return Outcome::edited;
+        return Step::done;
     }
-    return outcomeOf(insertCharacter(editor.line, key.character));
+    return insertCharacter(editor.line, key.character);
 }
 
-Outcome applyCommandKey(Editor& editor, const Key& key) {
+Step applyCommandKey(Editor& editor, const Key& key) {
     const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
     editor.pending = Command::none;
     const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
@@ -62,7 +45,7 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     // kills goes on as it was.
     if (step == Step::abort) {
         editor.lastCommand = Command::none;
-        return Outcome::bell;
+        return Step::abort;
     }
     // Ctrl-X, like the Escape of an Alt key or of an escape sequence, only
     // begins a key sequence: a run of kills goes on through it, as readline
@@ -71,14 +54,14 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     // interface (python3's input()) takes each byte as a command of its own,
     // so that there the prefix ends the run.
     if (command == Command::prefixCtrlX) {
-        return outcomeOf(step);
+        return step;
     }
     editor.lastCommand = command;
     // A key that killed nothing ends a run of kills.
     if (editor.killCount == killsBefore) {
         editor.killCount = 0;
     }
-    return outcomeOf(step);
+    return step;
 }
 
 bool isSignalKey(const Key& key) {
@@ -105,16 +88,16 @@ void beginLine(Editor& editor) {
     }
 }
 
-Outcome applyKey(Editor& editor, const Key& key) {
+Step applyKey(Editor& editor, const Key& key) {
     if (isSignalKey(key)) {
-        return Outcome::edited;
+        return Step::done;
     }
     if (editor.search.active) {
         switch (searchKey(editor, key)) {
         case SearchTake::taken:
-            return Outcome::edited;
+            return Step::done;
         case SearchTake::bell:
-            return Outcome::bell;
+            return Step::ding;
         case SearchTake::ended:
             break;
         case SearchTake::endedCtrlX:

@@ -12,6 +12,7 @@
 #include "terminal/core/killRing.h"
 #include "terminal/core/prefixSearch.h"
 #include "terminal/core/search.h"
+#include "terminal/core/step.h"
 #include "terminal/keys/key.h"
 
 // The editing core: the line being edited, and everything the keys act on
@@ -46,30 +47,15 @@ struct Editor {
     std::wstring accepted;
 };
 
-// The most characters the line being edited holds; what a key would put
-// beyond it is not put there.
-constexpr std::size_t maxEditedLength = 4096;
-
-// The most lines the history keeps; the oldest go first.
-constexpr std::size_t historyLength = 1000;
-
-// What a key asks of the session, beyond showing the line again.
-enum class Outcome {
-    edited,      // taken (or ignored): show what the editor shows now
-    accepted,    // Enter: the line is done, as acceptedLine gives it
-    endOfInput,  // Ctrl-D on an empty line
-    clearScreen, // Ctrl-L: clear the screen, then show the prompt and the line again
-    bell,        // nothing to do (readline rings the bell)
-};
-
 // A new, empty line to edit: the history walk begins again at its end,
 // nothing to undo, no search. After Ctrl-O (operate-and-get-next) the line
 // begins as the history line after the one accepted, so the line accepted
 // is remembered first.
 void beginLine(Editor& editor);
 
-// Takes one key.
-Outcome applyKey(Editor& editor, const Key& key);
+// Takes one key: what its command did, for the session to see to (the line
+// taken, the end of the input, the screen to clear, the bell).
+Step applyKey(Editor& editor, const Key& key);
 
 // What the editor shows and where its cursor stands in that text: the line
 // being edited, or during a search readline's search row
