@@ -251,14 +251,74 @@ TEST_F(KeyOutcomeTest, ctrlVThenAnAltKeyPutsInItsEscape) {
     EXPECT_EQ(cursor(), 0U);
 }
 
-// The terminal's interrupt, quit and suspend characters are the session's:
-// if they come here they change nothing, not even a run of kills.
+// The terminal's interrupt, quit and suspend characters are the session's,
+// which takes them out of the bytes read; Ctrl-C, Ctrl-Z and Ctrl-\ that
+// reach the editor (the terminal's characters are others) are unbound, as in
+// readline: the bell, and a run of kills goes on through them.
 TEST_F(KeyOutcomeTest, signalCharactersChangeNothing) {
     start(L"1+2 3", 5);
     type(L"C-w C-c C-z C-\\");
     applyKey(editor, withModifiers(L'z', true, false));
     type(L"C-w C-y");
     EXPECT_EQ(line(), L"1+2 3");
+}
+
+// The terminal's erase, kill, word-erase and literal-next characters, bound
+// as readline binds them with bind-tty-special-chars on. Each row is what
+// python3's input() gives at a pseudo-terminal under that stty.
+struct TerminalCharacterRow {
+    const char* stty;
+    TerminalCharacters characters;
+    std::wstring line;
+    std::size_t cursor;
+    std::wstring keys;
+    std::wstring expected;
+};
+
+constexpr TerminalCharacters ofStty(wchar_t erase, wchar_t kill, wchar_t wordErase,
+                                    wchar_t literalNext) {
+    return {erase, kill, wordErase, literalNext};
+}
+
+constexpr wchar_t none = noCharacter;
+
+TEST_F(KeyOutcomeTest, theTerminalsEditingCharactersAreBoundAsReadlineBindsThem) {
+    const TerminalCharacterRow rows[] = {
+        {"the defaults (erase ^?, kill ^U, werase ^W, lnext ^V) change nothing",
+         ofStty(0x7f, control('U'), control('W'), control('V')), L"1+2 34", 6, L"C-w DEL C-u", L""},
+        {"werase ^T: Ctrl-T erases a word", ofStty(none, none, control('T'), none), L"12 34", 5,
+         L"C-t", L"12 "},
+        {"lnext ^B: Ctrl-B puts the next key in as it is", ofStty(none, none, none, control('B')),
+         L"12", 2, L"C-b C-a '3",
+         L"12\x01"
+         L"3"},
+        {"erase ^A: Ctrl-A deletes backward", ofStty(control('A'), none, none, none), L"123", 3,
+         L"C-a", L"12"},
+        {"kill ^A: Ctrl-A kills back to the start", ofStty(none, control('A'), none, none),
+         L"1 2 3", 5, L"C-b C-a", L"3"},
+        {"erase a: a character that inserts is bound too", ofStty(L'a', none, none, none), L"12", 2,
+         L"'a3", L"13"},
+        {"werase and erase both ^T: the word erase is bound last",
+         ofStty(control('T'), none, control('T'), none), L"12 34", 5, L"C-t", L"12 "},
+        {"kill ^X: Ctrl-X stays a prefix (C-x C-u undoes)", ofStty(none, control('X'), none, none),
+         L"", 0, L"'12 C-x C-u", L""},
+        {"lnext ^[: Escape stays a prefix of Alt keys", ofStty(none, none, none, control('[')),
+         L"12", 2, L"M-b '3", L"312"},
+        // Escape alone, once it waited, does nothing here (readline's callback
+        // interface takes the key after it as an Alt key all the same).
+        {"lnext ^[: Escape alone is no literal next", ofStty(none, none, none, control('[')), L"12",
+         2, L"ESC C-a '3", L"312"},
+        {"werase ^T: an Alt key with it is no terminal character",
+         ofStty(none, none, control('T'), none), L"1 23", 4, L"M-C-t", L"1 23"},
+    };
+    for (const TerminalCharacterRow& row : rows) {
+        SCOPED_TRACE(row.stty);
+        beginLine(editor);
+        editor.terminalCharacters = row.characters;
+        start(row.line, row.cursor);
+        type(row.keys);
+        EXPECT_EQ(line(), row.expected);
+    }
 }
 
 // A terminal may send Ctrl with a character for the control character

@@ -38,7 +38,8 @@ Step applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
 Step applyCommandKey(Editor& editor, const Key& key) {
     const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
     editor.pending = Command::none;
-    const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
+    const Command command =
+        afterCtrlX ? ctrlXCommandFor(key) : boundCommand(key, editor.terminalCharacters);
     const unsigned killsBefore = editor.killCount;
     const Step step = runCommand(editor, command, key);
     // readline's _rl_abort_internal: no command counts as run, and a run of
@@ -64,10 +65,6 @@ Step applyCommandKey(Editor& editor, const Key& key) {
     return step;
 }
 
-bool isSignalKey(const Key& key) {
-    return commandFor(key) == Command::ignored;
-}
-
 } // namespace
 
 void beginLine(Editor& editor) {
@@ -89,9 +86,6 @@ void beginLine(Editor& editor) {
 }
 
 Step applyKey(Editor& editor, const Key& key) {
-    if (isSignalKey(key)) {
-        return Step::done;
-    }
     if (editor.search.active) {
         switch (searchKey(editor, key)) {
         case SearchTake::taken:

@@ -45,6 +45,8 @@ struct Editor {
     // first line the history ever held.
     std::optional<std::size_t> recallNext;
     std::wstring accepted;
+    // The terminal's editing characters, bound over the emacs keymap.
+    TerminalCharacters terminalCharacters;
 };
 
 // A new, empty line to edit: the history walk begins again at its end,

@@ -14,8 +14,28 @@ bool fitsSelect(int descriptor) {
     return descriptor >= 0 && descriptor < FD_SETSIZE;
 }
 
+// The terminal's erase, kill, word-erase and literal-next characters of
+// the modes `found`, which the editor binds as readline does.
+TerminalCharacters terminalCharactersOf(const termios& found) {
+    const auto character = [&found](int index) {
+        const auto byte = static_cast<unsigned char>(found.c_cc[index]);
+        return byte == static_cast<unsigned char>(_POSIX_VDISABLE) ? noCharacter
+                                                                   : static_cast<wchar_t>(byte);
+    };
+    TerminalCharacters characters;
+    characters.erase = character(VERASE);
+    characters.kill = character(VKILL);
+#ifdef VWERASE
+    characters.wordErase = character(VWERASE);
+#endif
+#ifdef VLNEXT
+    characters.literalNext = character(VLNEXT);
+#endif
+    return characters;
+}
+
 // Takes the terminal: the signals, the capabilities of its entry, its
-// signal characters, and the editor's mode, set once and kept between
+// special characters, and the editor's mode, set once and kept between
 // lines so that keys typed while a turn prints wait, unechoed, for the
 // editor to read them. False where it cannot be set up.
 bool startEditor(EditorSession& session) {
@@ -26,6 +46,7 @@ bool startEditor(EditorSession& session) {
     }
     session.display.readEntry();
     session.input.useSignalCharacters(modes.found());
+    session.editor.terminalCharacters = terminalCharactersOf(modes.found());
     session.jobs.allowSuspend();
     session.signals.keepTerminal(session.input.descriptor(), session.display.output(),
                                  modes.found());
