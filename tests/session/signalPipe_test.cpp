@@ -48,6 +48,27 @@ TEST(SignalPipe, TakesTheSignalsThatCameAndAContinueTakesBackAStopBeforeIt) {
     signals.waitForKeys(false);
 }
 
+// The handlers reach one pipe: a second one made while the first is open
+// does not open, takes nothing, and its end leaves the first's handlers;
+// once the first is gone, a new one opens.
+TEST(SignalPipe, OpensOnlyWhileNoOtherIsOpen) {
+    {
+        SignalPipe first;
+        ASSERT_TRUE(first.isOpen());
+        {
+            SignalPipe second;
+            EXPECT_FALSE(second.isOpen());
+            EXPECT_FALSE(second.takes(SIGWINCH));
+        }
+        first.waitForKeys(true);
+        raise(SIGWINCH);
+        EXPECT_EQ(first.collectCame(), bit(SIGWINCH));
+        first.waitForKeys(false);
+    }
+    const SignalPipe after;
+    EXPECT_TRUE(after.isOpen());
+}
+
 TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
     void (*const hangUp)(int) = std::signal(SIGHUP, SIG_IGN);
     void (*const trap)(int) = std::signal(SIGTRAP, SIG_IGN);
