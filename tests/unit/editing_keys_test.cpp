@@ -314,7 +314,7 @@ TEST_F(KeyOutcomeTest, theTerminalsEditingCharactersAreBoundAsReadlineBindsThem)
     for (const TerminalCharacterRow& row : rows) {
         SCOPED_TRACE(row.stty);
         beginLine(editor);
-        editor.terminalCharacters = row.characters;
+        bindTerminalCharacters(editor, row.characters);
         start(row.line, row.cursor);
         type(row.keys);
         EXPECT_EQ(line(), row.expected);

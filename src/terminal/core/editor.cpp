@@ -117,6 +117,10 @@ void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor) {
     cursor = editor.line.cursor;
 }
 
+void bindTerminalCharacters(Editor& editor, const TerminalCharacters& characters) {
+    editor.terminalCharacters = characters;
+}
+
 bool isSearching(const Editor& editor) {
     return editor.search.active;
 }

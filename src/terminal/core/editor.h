@@ -66,6 +66,10 @@ Step applyKey(Editor& editor, const Key& key);
 // characters put in by Ctrl-V (Escape among them), never CR, LF or NUL.
 void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor);
 
+// Binds the terminal's editing characters over the emacs keymap from now
+// on (boundCommand).
+void bindTerminalCharacters(Editor& editor, const TerminalCharacters& characters);
+
 // Whether a search of the history is under way.
 bool isSearching(const Editor& editor);
 

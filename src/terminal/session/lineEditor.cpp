@@ -46,7 +46,7 @@ bool startEditor(EditorSession& session) {
     }
     session.display.readEntry();
     session.input.useSignalCharacters(modes.found());
-    session.editor.terminalCharacters = terminalCharactersOf(modes.found());
+    bindTerminalCharacters(session.editor, terminalCharactersOf(modes.found()));
     session.jobs.allowSuspend();
     session.signals.keepTerminal(session.input.descriptor(), session.display.output(),
                                  modes.found());

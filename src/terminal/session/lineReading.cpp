@@ -17,13 +17,13 @@ constexpr int restWait = 500;
 // Draws what the editor shows, once nothing more has been typed. Where the
 // program was continued while another process group had the terminal, it
 // draws only once it has the terminal again, and then the prompt line too.
-void drawWhenIdle(EditorSession& session) {
-    if (!session.jobs.isAway()) {
-        session.display.drawShown(session.editor);
-    } else if (session.jobs.ownsTerminal()) {
-        session.jobs.continued(session.editor);
+void drawWhenIdle(JobControl& jobs, Display& display, const Editor& editor) {
+    if (!jobs.isAway()) {
+        display.drawShown(editor);
+    } else if (jobs.ownsTerminal()) {
+        jobs.continued(editor);
     }
-    session.display.noteWaited();
+    display.noteWaited();
 }
 
 LineRead readError() {
@@ -37,18 +37,18 @@ struct Ending {
     LineRead read{};
 };
 
-Ending seeToStep(EditorSession& session, Step step, LineBuffer& buffer) {
+Ending seeToStep(Step step, Editor& editor, Display& display, LineBuffer& buffer) {
     switch (step) {
     case Step::accept: {
-        const std::wstring_view line = acceptedLine(session.editor);
-        session.display.finishLine(line);
-        return {true, {deliverLine(session.editor, line, buffer), 0}};
+        const std::wstring_view line = acceptedLine(editor);
+        display.finishLine(line);
+        return {true, {deliverLine(editor, line, buffer), 0}};
     }
     case Step::endOfInput:
-        session.display.finishLine(L"");
+        display.finishLine(L"");
         return {true, {ReadResult::endOfInput, 0}};
     case Step::clearScreen:
-        session.display.clearAndShowAgain(session.editor);
+        display.clearAndShowAgain(editor);
         break;
     case Step::ding:
     case Step::abort:
@@ -75,7 +75,8 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         Key key;
         const Take taken = session.input.takeKey(key);
         if (taken == Take::key) {
-            const Ending ending = seeToStep(session, applyKey(session.editor, key), buffer);
+            const Step step = applyKey(session.editor, key);
+            const Ending ending = seeToStep(step, session.editor, session.display, buffer);
             if (ending.ended) {
                 return ending.read;
             }
@@ -83,7 +84,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         }
         Wait wait = session.input.waitFor(0);
         if (wait == Wait::nothing) {
-            drawWhenIdle(session);
+            drawWhenIdle(session.jobs, session.display, session.editor);
             wait = session.input.waitForKeys(taken == Take::waitAWhile ? restWait : -1);
         }
         switch (wait) {

@@ -20,12 +20,12 @@ void abandonLine(Display& display, Editor& editor) {
     beginLine(editor);
 }
 
-void quit(EditorSession& session) {
-    if (!session.signals.takes(SIGQUIT)) {
+void quit(Display& display, SignalPipe& signals, const Editor& editor) {
+    if (!signals.takes(SIGQUIT)) {
         return;
     }
-    session.display.drawText(shownWith(session.editor, L"^\\"));
-    endProgram(session.display, session.signals, SIGQUIT);
+    display.drawText(shownWith(editor, L"^\\"));
+    endProgram(display, signals, SIGQUIT);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void actOnSignalKeys(EditorSession& session) {
             abandonLine(session.display, session.editor);
             break;
         case SignalCharacter::quit:
-            quit(session);
+            quit(session.display, session.signals, session.editor);
             break;
         case SignalCharacter::suspend:
             session.jobs.stop(true);
