@@ -1,5 +1,6 @@
 #include "terminal/core/keyCommands.h"
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -255,12 +256,12 @@ Command boundCommand(const Key& key, const TerminalCharacters& terminal) {
         return command;
     }
     // Later bindings win, as readline makes them one after another.
-    const std::pair<wchar_t, Command> bindings[] = {
+    const std::array<std::pair<wchar_t, Command>, 4> bindings{{
         {terminal.erase, Command::backwardDeleteChar},
         {terminal.kill, Command::unixLineDiscard},
         {terminal.literalNext, Command::quotedInsert},
         {terminal.wordErase, Command::unixWordRubout},
-    };
+    }};
     Command bound = command;
     for (const auto& [character, boundTo] : bindings) {
         if (character != noCharacter && character == key.character) {

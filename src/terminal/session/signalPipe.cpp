@@ -235,6 +235,10 @@ bool SignalPipe::takes(int number) const {
     return isOpen() && at < signalCount && shared.taken[at];
 }
 
+// NOLINTBEGIN(readability-make-member-function-const,readability-convert-member-functions-to-static)
+// These change what the handlers share, the process's state rather than the
+// object's, which the checks cannot see: they are not const, so that a
+// reader sees that they change something.
 std::uint64_t SignalPipe::collectCame() {
     std::array<char, 64> bytes{};
     while (read(readEnd_, bytes.data(), bytes.size()) > 0) {
@@ -288,3 +292,4 @@ void SignalPipe::actAsDefault(int number, bool toGroup) {
 void SignalPipe::endBy(int number) {
     endAtOnce(number);
 }
+// NOLINTEND(readability-make-member-function-const,readability-convert-member-functions-to-static)
