@@ -14,8 +14,8 @@ import time
 import pytest
 
 from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         bytes_read, child_of, process_state, send_ctrl_d, value_of,
-                         waits_for_input, waits_to_write)
+                         bytes_read, child_of, last_prompt_row, process_state, send_ctrl_d,
+                         value_of, waits_for_input, waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -268,6 +268,49 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
         assert s.exit_status() == 0
     assert modes & kept == kept
     assert re.search(rb"\n12\+3(\^\\)?\r*\n", s.seen), s.seen[-100:]
+
+
+# A signal whose default ends the program, which the editor does not wait
+# for (SIGUSR1), while a line is drawn: the cursor goes down to the row
+# after the line, wherever it stood in it, and no further.
+AT_ONCE = [
+    # (what, keys typed, the rows the line takes at 80 columns)
+    ("a line on two rows, the cursor at its end", "1+" * 45 + "1", 2),
+    ("the same line, the cursor at its start", "1+" * 45 + "1" + CTRL["A"], 2),
+    ("a line that fills its row, the cursor past it", "1+" * 39 + "12", 1),
+]
+
+
+@pytest.mark.parametrize("keys, rows", [case[1:] for case in AT_ONCE],
+                         ids=[case[0] for case in AT_ONCE])
+def test_an_end_at_once_leaves_the_cursor_on_the_row_after_the_line(calc, keys, rows):
+    pytest.importorskip("pyte")
+    from pyte_screen import Screen
+
+    def shell(calc, env):
+        # The shell's own word on how its child ended goes nowhere.
+        os.execve("/bin/sh", ["sh", "-c", 'exec 2>/dev/null; "$0"; echo "went on after $?"', calc],
+                  env)
+
+    line = keys.replace(CTRL["A"], "")
+    screen = Screen(calc, 24, 80, child=shell)
+    with screen.session as s:
+        s.ready()
+        s.type(keys)
+        calculator = calculator_of(s.pid)
+
+        def drawn():
+            shown = screen.rows()
+            top = last_prompt_row(shown)
+            return top is not None and "".join(shown[top + 1:top + 1 + rows]) == line
+
+        s.wait_for(drawn, "the line drawn")
+        s.poll_until(lambda: waits_for_input(calculator), "the calculator to wait")
+        top = last_prompt_row(screen.rows())
+        os.kill(calculator, signal.SIGUSR1)
+        ended = "went on after %d" % (128 + signal.SIGUSR1)
+        s.wait_for(lambda: ended in screen.rows(), "the shell to go on")
+        assert screen.rows().index(ended) == top + 1 + rows, screen.show()
 
 
 LINES_TYPED_AHEAD = 40
