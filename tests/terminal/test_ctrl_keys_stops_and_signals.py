@@ -13,7 +13,7 @@ import time
 
 import pytest
 
-from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
+from pty_session import (CTRL, DEADLINE, LEFT, PROMPT, STOPPED, UP, JobControlShell, Session,
                          bytes_read, child_of, last_prompt_row, process_state, send_ctrl_d,
                          value_of, waits_for_input, waits_to_write)
 
@@ -416,19 +416,26 @@ def test_ctrl_z_in_a_search_shows_the_search_again_and_it_goes_on(calc):
         shell.close()
 
 
-def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc):
+@pytest.mark.parametrize("left, value", [(0, "24"), (1, "33")],
+                         ids=["the cursor at the end", "the cursor inside the line"])
+def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc, left, value):
     """Stopped from outside (kill -STOP), continued from outside while the
     shell has the terminal (kill -CONT): the calculator touches nothing and
     stops again, as a job in the background that wants its terminal does
     (SIGTTOU); brought to the foreground (fg), it shows the prompt line and
-    the line once, and editing goes on."""
+    the line once, and editing goes on. The terminal here does not say
+    where its cursor is, and the shell has written on it: a row is begun
+    where the cursor is, without going to the line's end first."""
     shell = JobControlShell()
     try:
         with Session(calc, child=shell.child) as s:
             shell.started()
             s.ready()
-            s.type("1+2")
-            s.read_until(re.escape(PROMPT) + rb"\n1\+2$")
+            s.type("1+2", LEFT * left)
+            s.read_until(re.escape(PROMPT) + rb"\n1\+2")
+            typed = len("1+2" + LEFT * left)
+            s.poll_until(lambda: bytes_read(shell.job) >= typed and waits_for_input(shell.job),
+                         "the calculator to read the keys and wait")
             os.kill(shell.job, signal.SIGSTOP)
             assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
             s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
@@ -445,10 +452,17 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
             assert not s.editing(), "the shell's modes kept"
             shell.go_on()
             s.wait_for(lambda: s.text().count(PROMPT) == 2, "the prompt line shown again")
+            shown_again = len(before + STOPPED.replace(b"\r", b""))
+            s.wait_for(lambda: re.search(re.escape(PROMPT) + rb"\n1\+2", s.text()[shown_again:]),
+                       "the line shown again")
+            # After the question where the cursor is, unanswered.
+            assert re.match(rb"(\x1b\[6n)?\n" + re.escape(PROMPT) + rb"\n1\+2",
+                            s.text()[shown_again:]), s.text()
             s.type("3")
-            s.read_until(re.escape(PROMPT) + rb"\n1\+23$")
+            if not left:
+                s.read_until(re.escape(PROMPT) + rb"\n1\+23$")
             s.enter()
-            assert value_of(s.turns()[-1]) == "24"
+            assert value_of(s.turns()[-1]) == value
             s.type(CTRL["D"])
             assert shell.report() == b"ended 0\n", "the shell sees"
     finally:
