@@ -125,26 +125,26 @@ struct Run {
         allowOne(static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(character))));
     }
 
-    Outcome press(const Key& key) {
+    Step press(const Key& key) {
         if (key.name == KeyName::character) {
             allow(key.character);
         }
         if (key.alt) {
             allow(0x1b); // Ctrl-V then an Alt key puts in its Escape
         }
-        const Outcome outcome = applyKey(editor, key);
-        if (outcome == Outcome::accepted) {
+        const Step outcome = applyKey(editor, key);
+        if (outcome == Step::accept) {
             const std::wstring_view line = acceptedLine(editor);
             require(line.find_first_of(std::wstring_view(L"\r\n\0", 3)) == std::wstring_view::npos,
                     "no line end or NUL in the line accepted");
             remember(editor, line);
         }
-        if (outcome == Outcome::accepted || outcome == Outcome::endOfInput) {
+        if (outcome == Step::accept || outcome == Step::endOfInput) {
             beginLine(editor);
         }
         require(editor.line.cursor <= editor.line.text.size(), "the cursor within the line");
         // The whole line every few keys, which keeps long inputs quick.
-        if (++keys % 8 == 0 || outcome != Outcome::edited) {
+        if (++keys % 8 == 0 || outcome != Step::done) {
             check();
         }
         return outcome;
@@ -214,8 +214,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         run.press(left);
     }
     const std::size_t steps = run.editor.line.undo.entries.size();
-    for (std::size_t undo = 0; undo <= steps && run.press(characterKey(0x1f)) != Outcome::bell;
-         ++undo) {
+    // Undo rings once there is nothing left to undo.
+    const auto undoes = [&run]() {
+        const Step step = run.press(characterKey(0x1f));
+        return step != Step::ding && step != Step::abort;
+    };
+    for (std::size_t undo = 0; undo <= steps && undoes(); ++undo) {
     }
     run.check();
     require(run.editor.line.text.empty(), "undoing every step gives the empty line");

@@ -22,6 +22,7 @@
 #include "terminal/keys/escapeSequence.h"
 #include "terminal/keys/keyDecoder.h"
 #include "terminal/keys/sequenceKeys.h"
+#include "terminal/keys/signalCharacters.h"
 #include "terminal/screen/lineDrawing.h"
 #include "terminal/screen/lineLayout.h"
 #include "terminal/screen/resizeRedraw.h"
@@ -35,7 +36,7 @@ void require(bool condition, const char* what) {
     }
 }
 
-constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
+constexpr SignalCharacters ctrlKeys{0x03, 0x1c, 0x1a};
 
 // The length of the whole sequence or string that `bytes` begin with, and
 // the key it stands for, if any; 0 for none.
@@ -94,16 +95,16 @@ struct Run {
     Take take = Take::wait;
 
     void checkKept() const {
-        require(pending(ahead) == kept, "the bytes kept are those typed and not taken");
+        require(ahead.pending() == kept, "the bytes kept are those typed and not taken");
     }
 
     // Takes keys until one must wait, checking what each take consumed.
     void takeAll() {
         while (true) {
-            const bool afterEnter = ahead.afterCarriageReturn;
+            const bool afterEnter = ahead.afterEnter();
             Key key;
             take = takeKey(ahead, key);
-            const std::size_t left = ahead.end - ahead.start;
+            const std::size_t left = ahead.pending().size();
             require(left <= kept.size(), "a take takes from the front");
             const std::string_view consumed = std::string_view(kept).substr(0, kept.size() - left);
             require(isOneTake(consumed, afterEnter, take == Take::key, key),
@@ -121,8 +122,8 @@ struct Run {
 
     void takeCursorReport() {
         const std::string before = kept;
-        const int column = takeCursorColumn(ahead);
-        const std::string_view after = pending(ahead);
+        const int column = cutCursorReport(ahead);
+        const std::string_view after = ahead.pending();
         if (column < 0) {
             require(after == before, "no report, nothing taken");
             return;
@@ -142,34 +143,33 @@ struct Run {
     }
 
     void takeSignal() {
-        const SignalKey found = takeSignalKey(ahead, ctrlKeys);
-        const std::size_t dropped = kept.size() - (ahead.end - ahead.start);
-        if (found == SignalKey::none) {
+        const SignalCharacter found = flushToSignalCharacter(ahead, ctrlKeys);
+        const std::size_t dropped = kept.size() - (ahead.pending().size());
+        if (found == SignalCharacter::none) {
             require(dropped == 0, "no signal character, nothing taken");
             return;
         }
-        const char signal = found == SignalKey::interrupt ? '\x03'
-                            : found == SignalKey::quit    ? '\x1c'
-                                                          : '\x1a';
+        const char signal = found == SignalCharacter::interrupt ? '\x03'
+                            : found == SignalCharacter::quit    ? '\x1c'
+                                                                : '\x1a';
         require(dropped > 0 && kept[dropped - 1] == signal, "the signal character found");
         kept.erase(0, dropped);
         checkKept();
     }
 
     void aWhile() {
-        ahead.afterCarriageReturn = false;
-        ahead.waitedEnough = take == Take::waitAWhile;
+        ahead.notePause(true);
         takeAll();
     }
 
     void receive(std::string_view bytes, unsigned choices) {
         while (!bytes.empty()) {
             std::size_t room = 0;
-            char* const into = roomFor(ahead, room);
+            char* const into = ahead.roomFor(room);
             require(room > 0, "the type-ahead has room for an input this short");
             const std::size_t count = std::min(room, bytes.size());
             std::memcpy(into, bytes.data(), count);
-            received(ahead, count);
+            ahead.received(count);
             kept.append(bytes.substr(0, count));
             bytes.remove_prefix(count);
             if ((choices & 1) != 0) {
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (run.take == Take::waitAWhile) {
         run.aWhile();
     }
-    require(run.kept.empty() && pending(run.ahead).empty(),
+    require(run.kept.empty() && run.ahead.pending().empty(),
             "every byte taken once nothing more comes");
 
     const std::wstring& line = run.line;

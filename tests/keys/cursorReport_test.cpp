@@ -13,44 +13,44 @@ using CursorReportTest = Utf8Locale;
 TEST_F(CursorReportTest, FindsTheCursorPositionReportAmongKeysTypedMeanwhile) {
     TypeAhead ahead;
     receive(ahead, "12\x1b[5;3");
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
+    EXPECT_EQ(cutCursorReport(ahead), -1);
     receive(ahead, "9R3\x1b[D");
-    EXPECT_EQ(takeCursorColumn(ahead), 38);
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
+    EXPECT_EQ(cutCursorReport(ahead), 38);
+    EXPECT_EQ(cutCursorReport(ahead), -1);
     EXPECT_EQ(takeAll(ahead), text(L"123") + Keys{named(KeyName::left)});
 }
 
 TEST_F(CursorReportTest, FindsAReportAloneAndOneWhoseStartCameBeforeTheBufferMoved) {
     TypeAhead ahead;
     receive(ahead, "\x1b[24;80R");
-    EXPECT_EQ(takeCursorColumn(ahead), 79);
+    EXPECT_EQ(cutCursorReport(ahead), 79);
     receive(ahead, "123456\x1b[5");
     EXPECT_EQ(takeAll(ahead), text(L"123456"));
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
+    EXPECT_EQ(cutCursorReport(ahead), -1);
     // Room asked for: the bytes kept move to the front.
     receive(ahead, ";9R");
-    EXPECT_EQ(takeCursorColumn(ahead), 8);
+    EXPECT_EQ(cutCursorReport(ahead), 8);
 }
 
 TEST_F(CursorReportTest, TakesTheFirstWholeReportOnlyAndFindsOneThatComesLater) {
     TypeAhead ahead;
     receive(ahead, "1\x1b[2;\x1b[3;4R\x1b[5;6R");
-    EXPECT_EQ(takeCursorColumn(ahead), 3);
-    EXPECT_EQ(takeCursorColumn(ahead), 5);
-    EXPECT_EQ(takeCursorColumn(ahead), -1);
+    EXPECT_EQ(cutCursorReport(ahead), 3);
+    EXPECT_EQ(cutCursorReport(ahead), 5);
+    EXPECT_EQ(cutCursorReport(ahead), -1);
     receive(ahead, "\x1b[7;8R");
-    EXPECT_EQ(takeCursorColumn(ahead), 7);
+    EXPECT_EQ(cutCursorReport(ahead), 7);
     // What is left: 1, then ESC [ 2 ; broken by nothing more: it waits.
     EXPECT_EQ(takeAll(ahead), text(L"1"));
-    EXPECT_EQ(pending(ahead), "\x1b[2;");
+    EXPECT_EQ(ahead.pending(), "\x1b[2;");
 }
 
 TEST_F(CursorReportTest, FindsTheReportThatTakingOneOutLeaves) {
     TypeAhead ahead;
     receive(ahead, "\x1b[1;\x1b[2;3R2R");
-    EXPECT_EQ(takeCursorColumn(ahead), 2);
-    EXPECT_EQ(takeCursorColumn(ahead), 1);
-    EXPECT_EQ(pending(ahead), "");
+    EXPECT_EQ(cutCursorReport(ahead), 2);
+    EXPECT_EQ(cutCursorReport(ahead), 1);
+    EXPECT_EQ(ahead.pending(), "");
 }
 
 TEST_F(CursorReportTest, TakesAReportOutFromAKeyThatWaitsAndTheKeyGoesOn) {
@@ -61,7 +61,7 @@ TEST_F(CursorReportTest, TakesAReportOutFromAKeyThatWaitsAndTheKeyGoesOn) {
     receive(ahead, "1\x1b\x1b[1;5");
     EXPECT_EQ(takeAll(ahead), text(L"1"));
     receive(ahead, "R[A");
-    EXPECT_EQ(takeCursorColumn(ahead), 4);
+    EXPECT_EQ(cutCursorReport(ahead), 4);
     EXPECT_EQ(takeAll(ahead), Keys{named(KeyName::up)});
 }
 

@@ -38,27 +38,25 @@ struct Decoded {
 
 inline std::size_t receive(TypeAhead& ahead, std::string_view bytes) {
     std::size_t room = 0;
-    char* const into = roomFor(ahead, room);
+    char* const into = ahead.roomFor(room);
     const std::size_t count = std::min(room, bytes.size());
     std::memcpy(into, bytes.data(), count);
-    received(ahead, count);
+    ahead.received(count);
     return count;
 }
 
 inline Decoded decode(const std::vector<std::string>& reads) {
     TypeAhead ahead;
     Decoded decoded;
-    Take take = Take::wait;
     const auto takeAll = [&]() {
         Key key;
-        while ((take = takeKey(ahead, key)) == Take::key) {
+        while (takeKey(ahead, key) == Take::key) {
             decoded.keys.push_back(key);
         }
     };
     for (const std::string& read : reads) {
         if (read == aWhile) {
-            ahead.afterCarriageReturn = false;
-            ahead.waitedEnough = take == Take::waitAWhile;
+            ahead.notePause(true);
             takeAll();
             continue;
         }
@@ -68,7 +66,7 @@ inline Decoded decode(const std::vector<std::string>& reads) {
             takeAll();
         } while (!rest.empty());
     }
-    decoded.left = std::string(pending(ahead));
+    decoded.left = std::string(ahead.pending());
     return decoded;
 }
 

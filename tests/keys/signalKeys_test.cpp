@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "keysTests.h"
-#include "terminal/keys/keyDecoder.h"
+#include "terminal/keys/cursorReport.h"
+#include "terminal/keys/signalCharacters.h"
 
 namespace {
 
@@ -13,57 +14,57 @@ using SignalKeysTest = Utf8Locale;
 
 struct SignalRow {
     const char* what;
-    std::vector<std::string> reads; // each read, then its signal key looked for
-    std::vector<SignalKey> found;   // after each read
-    Keys keys;                      // then taken
+    std::vector<std::string> reads;     // each read, then its signal key looked for
+    std::vector<SignalCharacter> found; // after each read
+    Keys keys;                          // then taken
 };
 
-constexpr SignalKeys ctrlKeys{0x03, 0x1c, 0x1a};
+constexpr SignalCharacters ctrlKeys{0x03, 0x1c, 0x1a};
 
 TEST_F(SignalKeysTest, TakesTheFirstSignalCharacterAndWhatWasTypedBeforeIt) {
     const SignalRow rows[] = {
-        {"Ctrl-C after lines pasted", {"1+2\r3*4\r5\x03"}, {SignalKey::interrupt}, {}},
+        {"Ctrl-C after lines pasted", {"1+2\r3*4\r5\x03"}, {SignalCharacter::interrupt}, {}},
         // The Ctrl-C taken lies in the buffer past the 2 that comes after.
         {"nothing past what has come",
          {"1\x03", "2"},
-         {SignalKey::interrupt, SignalKey::none},
+         {SignalCharacter::interrupt, SignalCharacter::none},
          text(L"2")},
         {"Ctrl-C first",
          {"\x03"
           "12"},
-         {SignalKey::interrupt},
+         {SignalCharacter::interrupt},
          text(L"12")},
         {"Ctrl-\\ between keys",
          {"12\x1c"
           "34"},
-         {SignalKey::quit},
+         {SignalCharacter::quit},
          text(L"34")},
-        {"Ctrl-Z", {"1\x1a"}, {SignalKey::suspend}, {}},
-        {"none", {"12\x1b[D"}, {SignalKey::none}, text(L"12") + Keys{named(KeyName::left)}},
+        {"Ctrl-Z", {"1\x1a"}, {SignalCharacter::suspend}, {}},
+        {"none", {"12\x1b[D"}, {SignalCharacter::none}, text(L"12") + Keys{named(KeyName::left)}},
         {"the first of two, then the other",
          {"1\x03"
           "2\x1a"
           "3"},
-         {SignalKey::interrupt},
+         {SignalCharacter::interrupt},
          text(L"2\x1a"
               "3")},
         {"in a later read",
          {"12", "3\x1a"
                 "4"},
-         {SignalKey::none, SignalKey::suspend},
+         {SignalCharacter::none, SignalCharacter::suspend},
          text(L"4")},
         {"in the middle of a sequence and of a character",
          {"\x1b[1;\x03\x1b[D", "\xc3\x1c\xa9"},
-         {SignalKey::interrupt, SignalKey::quit},
+         {SignalCharacter::interrupt, SignalCharacter::quit},
          {character(0xDCA9)}},
     };
     for (const SignalRow& row : rows) {
         SCOPED_TRACE(row.what);
         TypeAhead ahead;
-        std::vector<SignalKey> found;
+        std::vector<SignalCharacter> found;
         for (const std::string& read : row.reads) {
             receive(ahead, read);
-            found.push_back(takeSignalKey(ahead, ctrlKeys));
+            found.push_back(flushToSignalCharacter(ahead, ctrlKeys));
         }
         EXPECT_EQ(found, row.found);
         EXPECT_EQ(takeAll(ahead), row.keys);
@@ -76,7 +77,7 @@ TEST_F(SignalKeysTest, DropsTheCarriageReturnsEnterWithWhatASignalCharacterDrops
     receive(ahead, "1\r");
     EXPECT_EQ(takeAll(ahead), text(L"1\r"));
     receive(ahead, "\x03\n");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::interrupt);
     EXPECT_EQ(takeAll(ahead), text(L"\n"));
 }
 
@@ -86,19 +87,19 @@ TEST_F(SignalKeysTest, DropsOnlyWhatIsLeftOnceKeysWereTaken) {
                    "3");
     Key key;
     ASSERT_EQ(takeKey(ahead, key), Take::key);
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    EXPECT_EQ(pending(ahead), "3");
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::interrupt);
+    EXPECT_EQ(ahead.pending(), "3");
 }
 
 TEST_F(SignalKeysTest, FindsOneAfterAReportWasTakenOutFromBeforeIt) {
     TypeAhead ahead;
     receive(ahead, "\x1b[2;5R12");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
-    EXPECT_EQ(takeCursorColumn(ahead), 4);
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::none);
+    EXPECT_EQ(cutCursorReport(ahead), 4);
     receive(ahead, "\x1a"
                    "3");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::suspend);
-    EXPECT_EQ(pending(ahead), "3");
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::suspend);
+    EXPECT_EQ(ahead.pending(), "3");
 }
 
 TEST_F(SignalKeysTest, FindsOneAfterAReportWhoseStartWasLookedAtBefore) {
@@ -106,12 +107,12 @@ TEST_F(SignalKeysTest, FindsOneAfterAReportWhoseStartWasLookedAtBefore) {
     // is taken out, the bytes after it are looked at from where it was.
     TypeAhead ahead;
     receive(ahead, "123\x1b[2");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::none);
     receive(ahead, "4;80R\x03"
                    "4");
-    EXPECT_EQ(takeCursorColumn(ahead), 79);
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    EXPECT_EQ(pending(ahead), "4");
+    EXPECT_EQ(cutCursorReport(ahead), 79);
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::interrupt);
+    EXPECT_EQ(ahead.pending(), "4");
 }
 
 TEST_F(SignalKeysTest, TakesNoSignalCharacterThatIsDisabled) {
@@ -119,15 +120,17 @@ TEST_F(SignalKeysTest, TakesNoSignalCharacterThatIsDisabled) {
     constexpr auto none = static_cast<unsigned char>(_POSIX_VDISABLE);
     TypeAhead ahead;
     receive(ahead, std::string{'1', static_cast<char>(none), '2'});
-    EXPECT_EQ(takeSignalKey(ahead, SignalKeys{none, none, none}), SignalKey::none);
-    EXPECT_EQ(pending(ahead).size(), 3U);
+    EXPECT_EQ(flushToSignalCharacter(ahead, SignalCharacters{none, none, none}),
+              SignalCharacter::none);
+    EXPECT_EQ(ahead.pending().size(), 3U);
 }
 
 TEST_F(SignalKeysTest, LooksAtEachByteForSignalCharactersOnce) {
     TypeAhead ahead;
     receive(ahead, "1\x03");
-    EXPECT_EQ(takeSignalKey(ahead, SignalKeys{_POSIX_VDISABLE, 0x1c, 0x1a}), SignalKey::none);
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::none);
+    EXPECT_EQ(flushToSignalCharacter(ahead, SignalCharacters{_POSIX_VDISABLE, 0x1c, 0x1a}),
+              SignalCharacter::none);
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::none);
     EXPECT_EQ(takeAll(ahead), text(L"1\x03"));
 }
 
@@ -135,8 +138,8 @@ TEST_F(SignalKeysTest, FindsASignalCharacterAtTheEndOfAFullBuffer) {
     TypeAhead ahead;
     ASSERT_EQ(fill(ahead, std::string(maxTypeAhead - 1, '1')), maxTypeAhead - 1);
     receive(ahead, "\x03");
-    EXPECT_EQ(takeSignalKey(ahead, ctrlKeys), SignalKey::interrupt);
-    EXPECT_EQ(pending(ahead), "");
+    EXPECT_EQ(flushToSignalCharacter(ahead, ctrlKeys), SignalCharacter::interrupt);
+    EXPECT_EQ(ahead.pending(), "");
 }
 
 } // namespace

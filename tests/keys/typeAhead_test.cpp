@@ -14,7 +14,7 @@ TEST_F(TypeAheadTest, HoldsAPasteUpToTheBoundThenHasNoRoomUntilKeysAreTaken) {
     TypeAhead ahead;
     EXPECT_EQ(fill(ahead, "1+2\r", true), maxTypeAhead);
     std::size_t room = 1;
-    roomFor(ahead, room);
+    ahead.roomFor(room);
     EXPECT_EQ(room, 0U);
     Key key;
     std::size_t keys = 0;
@@ -22,7 +22,7 @@ TEST_F(TypeAheadTest, HoldsAPasteUpToTheBoundThenHasNoRoomUntilKeysAreTaken) {
         ++keys;
     }
     EXPECT_EQ(keys, maxTypeAhead);
-    roomFor(ahead, room);
+    ahead.roomFor(room);
     EXPECT_EQ(room, maxTypeAhead);
 }
 
@@ -34,10 +34,10 @@ TEST_F(TypeAheadTest, MovesWhatItKeepsNoMoreThanAFewTimesWhatWasTaken) {
     std::size_t moved = 0;
     Key key;
     while (takeKey(ahead, key) == Take::key) {
-        const std::size_t kept = ahead.end - ahead.start;
+        const std::size_t kept = ahead.pending().size();
         std::size_t room = 0;
-        roomFor(ahead, room);
-        if (ahead.start == 0) {
+        ahead.roomFor(room);
+        if (ahead.bufferOffset() == 0) {
             moved += kept;
         }
     }
@@ -54,7 +54,7 @@ TEST_F(TypeAheadTest, HasRoomForTheRestOfASequenceWhateverCameBeforeIt) {
         ASSERT_EQ(fill(ahead, std::string(keys, '1') + "\x1b[1;"), keys + 4);
         EXPECT_EQ(takeAll(ahead).size(), keys);
         std::size_t room = 0;
-        roomFor(ahead, room);
+        ahead.roomFor(room);
         ASSERT_GT(room, 0U);
         receive(ahead, "5D");
         EXPECT_EQ(takeAll(ahead), Keys{named(KeyName::left, "C")});

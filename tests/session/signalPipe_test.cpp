@@ -29,24 +29,45 @@ TEST(SignalPipe, TakesTheSignalsThatCameAndAContinueTakesBackAStopBeforeIt) {
     SignalPipe signals;
     ASSERT_TRUE(signals.isOpen());
     signals.waitForKeys(true);
-    EXPECT_EQ(signals.takeCame(), 0U);
+    EXPECT_EQ(signals.collectCame(), 0U);
     raise(SIGWINCH);
     pollfd ready{signals.descriptor(), POLLIN, 0};
     EXPECT_EQ(poll(&ready, 1, 0), 1);
     raise(SIGTSTP);
     raise(SIGCONT);
-    EXPECT_EQ(signals.takeCame(), bit(SIGWINCH) | bit(SIGCONT));
+    EXPECT_EQ(signals.collectCame(), bit(SIGWINCH) | bit(SIGCONT));
     EXPECT_EQ(poll(&ready, 1, 0), 0);
     raise(SIGCONT);
     raise(SIGTSTP);
     EXPECT_TRUE(signals.hasCome(SIGTSTP));
-    EXPECT_EQ(signals.takeCame(), bit(SIGCONT) | bit(SIGTSTP));
+    EXPECT_EQ(signals.collectCame(), bit(SIGCONT) | bit(SIGTSTP));
     // While the editor waits for keys, a signal that ends the program is
     // left to it.
     raise(SIGTERM);
     raise(SIGINT);
-    EXPECT_EQ(signals.takeCame(), bit(SIGTERM) | bit(SIGINT));
+    EXPECT_EQ(signals.collectCame(), bit(SIGTERM) | bit(SIGINT));
     signals.waitForKeys(false);
+}
+
+// The handlers reach one pipe: a second one made while the first is open
+// does not open, takes nothing, and its end leaves the first's handlers;
+// once the first is gone, a new one opens.
+TEST(SignalPipe, OpensOnlyWhileNoOtherIsOpen) {
+    {
+        SignalPipe first;
+        ASSERT_TRUE(first.isOpen());
+        {
+            SignalPipe second;
+            EXPECT_FALSE(second.isOpen());
+            EXPECT_FALSE(second.takes(SIGWINCH));
+        }
+        first.waitForKeys(true);
+        raise(SIGWINCH);
+        EXPECT_EQ(first.collectCame(), bit(SIGWINCH));
+        first.waitForKeys(false);
+    }
+    const SignalPipe after;
+    EXPECT_TRUE(after.isOpen());
 }
 
 TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
@@ -62,7 +83,7 @@ TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
         EXPECT_TRUE(signals.takes(SIGSYS));
         EXPECT_FALSE(signals.takes(SIGCHLD));
         raise(SIGHUP);
-        EXPECT_EQ(signals.takeCame(), 0U);
+        EXPECT_EQ(signals.collectCame(), 0U);
     }
     struct sigaction now {};
     sigaction(SIGHUP, nullptr, &now);

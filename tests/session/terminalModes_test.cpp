@@ -97,10 +97,10 @@ TEST(TerminalModes, PutsTheModesFoundBackAtTheEndAndTakesOrdinaryOnesMadeMeanwhi
         termios ordinary = modes.found();
         ordinary.c_lflag |= ECHONL;
         tcsetattr(side, TCSANOW, &ordinary);
-        modes.takeOrdinary();
+        modes.adoptOrdinary();
         ASSERT_TRUE(modes.setEditorModes());
         // The editor's modes are no ordinary ones to take.
-        modes.takeOrdinary();
+        modes.adoptOrdinary();
     }
     EXPECT_EQ(localModes(side) & (ICANON | ECHO | ECHONL), tcflag_t{ICANON | ECHO | ECHONL});
     close(side);

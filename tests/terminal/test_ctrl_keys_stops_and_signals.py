@@ -13,9 +13,9 @@ import time
 
 import pytest
 
-from pty_session import (CTRL, DEADLINE, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         bytes_read, child_of, process_state, send_ctrl_d, value_of,
-                         waits_for_input, waits_to_write)
+from pty_session import (CTRL, DEADLINE, LEFT, PROMPT, STOPPED, UP, JobControlShell, Session,
+                         bytes_read, child_of, last_prompt_row, process_state, send_ctrl_d,
+                         value_of, waits_for_input, waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -270,6 +270,49 @@ def test_an_end_by_a_signal_leaves_the_shell_and_the_terminal_as_they_were(calc,
     assert re.search(rb"\n12\+3(\^\\)?\r*\n", s.seen), s.seen[-100:]
 
 
+# A signal whose default ends the program, which the editor does not wait
+# for (SIGUSR1), while a line is drawn: the cursor goes down to the row
+# after the line, wherever it stood in it, and no further.
+AT_ONCE = [
+    # (what, keys typed, the rows the line takes at 80 columns)
+    ("a line on two rows, the cursor at its end", "1+" * 45 + "1", 2),
+    ("the same line, the cursor at its start", "1+" * 45 + "1" + CTRL["A"], 2),
+    ("a line that fills its row, the cursor past it", "1+" * 39 + "12", 1),
+]
+
+
+@pytest.mark.parametrize("keys, rows", [case[1:] for case in AT_ONCE],
+                         ids=[case[0] for case in AT_ONCE])
+def test_an_end_at_once_leaves_the_cursor_on_the_row_after_the_line(calc, keys, rows):
+    pytest.importorskip("pyte")
+    from pyte_screen import Screen
+
+    def shell(calc, env):
+        # The shell's own word on how its child ended goes nowhere.
+        os.execve("/bin/sh", ["sh", "-c", 'exec 2>/dev/null; "$0"; echo "went on after $?"', calc],
+                  env)
+
+    line = keys.replace(CTRL["A"], "")
+    screen = Screen(calc, 24, 80, child=shell)
+    with screen.session as s:
+        s.ready()
+        s.type(keys)
+        calculator = calculator_of(s.pid)
+
+        def drawn():
+            shown = screen.rows()
+            top = last_prompt_row(shown)
+            return top is not None and "".join(shown[top + 1:top + 1 + rows]) == line
+
+        s.wait_for(drawn, "the line drawn")
+        s.poll_until(lambda: waits_for_input(calculator), "the calculator to wait")
+        top = last_prompt_row(screen.rows())
+        os.kill(calculator, signal.SIGUSR1)
+        ended = "went on after %d" % (128 + signal.SIGUSR1)
+        s.wait_for(lambda: ended in screen.rows(), "the shell to go on")
+        assert screen.rows().index(ended) == top + 1 + rows, screen.show()
+
+
 LINES_TYPED_AHEAD = 40
 
 
@@ -373,19 +416,26 @@ def test_ctrl_z_in_a_search_shows_the_search_again_and_it_goes_on(calc):
         shell.close()
 
 
-def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc):
+@pytest.mark.parametrize("left, value", [(0, "24"), (1, "33")],
+                         ids=["the cursor at the end", "the cursor inside the line"])
+def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc, left, value):
     """Stopped from outside (kill -STOP), continued from outside while the
     shell has the terminal (kill -CONT): the calculator touches nothing and
     stops again, as a job in the background that wants its terminal does
     (SIGTTOU); brought to the foreground (fg), it shows the prompt line and
-    the line once, and editing goes on."""
+    the line once, and editing goes on. The terminal here does not say
+    where its cursor is, and the shell has written on it: a row is begun
+    where the cursor is, without going to the line's end first."""
     shell = JobControlShell()
     try:
         with Session(calc, child=shell.child) as s:
             shell.started()
             s.ready()
-            s.type("1+2")
-            s.read_until(re.escape(PROMPT) + rb"\n1\+2$")
+            s.type("1+2", LEFT * left)
+            s.read_until(re.escape(PROMPT) + rb"\n1\+2")
+            typed = len("1+2" + LEFT * left)
+            s.poll_until(lambda: bytes_read(shell.job) >= typed and waits_for_input(shell.job),
+                         "the calculator to read the keys and wait")
             os.kill(shell.job, signal.SIGSTOP)
             assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
             s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
@@ -402,10 +452,17 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
             assert not s.editing(), "the shell's modes kept"
             shell.go_on()
             s.wait_for(lambda: s.text().count(PROMPT) == 2, "the prompt line shown again")
+            shown_again = len(before + STOPPED.replace(b"\r", b""))
+            s.wait_for(lambda: re.search(re.escape(PROMPT) + rb"\n1\+2", s.text()[shown_again:]),
+                       "the line shown again")
+            # After the question where the cursor is, unanswered.
+            assert re.match(rb"(\x1b\[6n)?\n" + re.escape(PROMPT) + rb"\n1\+2",
+                            s.text()[shown_again:]), s.text()
             s.type("3")
-            s.read_until(re.escape(PROMPT) + rb"\n1\+23$")
+            if not left:
+                s.read_until(re.escape(PROMPT) + rb"\n1\+23$")
             s.enter()
-            assert value_of(s.turns()[-1]) == "24"
+            assert value_of(s.turns()[-1]) == value
             s.type(CTRL["D"])
             assert shell.report() == b"ended 0\n", "the shell sees"
     finally:

@@ -7,6 +7,8 @@ python3's input() gives on GNU readline 8.2 at a pseudo-terminal
 (LANG=C.UTF-8, INPUTRC=/dev/null) for the same keys, each key taken alone;
 the calculator gets each line's keys in one write."""
 
+import subprocess
+
 import pytest
 
 from pty_session import (CTRL, DOWN, LEFT, UP, Session, infix_tokens, piped_turns, send_ctrl_d,
@@ -96,3 +98,31 @@ def test_a_recalled_line_keeps_its_edits_as_readline_keeps_them(calc, lines, val
         for keys in lines:
             s.enter(*keys)
         assert value_of(s.turns()[-1]) == value
+
+
+# The terminal's characters changed with stty before the calculator starts:
+# its erase, kill, word-erase and literal-next characters are bound as
+# readline binds them, and Ctrl-C, no longer the interrupt character, is a
+# key readline binds to nothing. Each line is python3's input()'s under the
+# same stty.
+STTY_CASES = [
+    ("werase ^T: Ctrl-T erases a word", "werase ^T", "1+2 34" + CTRL["T"] + "5", "1+2 5"),
+    ("lnext ^B: Ctrl-B puts the next key in", "lnext ^B", "1+" + CTRL["B"] + "2", "1+2"),
+    ("erase ^A: Ctrl-A deletes backward", "erase ^A", "123" + CTRL["A"] + "+1", "12+1"),
+    ("kill ^A: Ctrl-A kills back to the start", "kill ^A",
+     "7+12" + CTRL["B"] + CTRL["A"] + "3", "32"),
+    ("intr ^G: Ctrl-C does nothing", "intr ^G", "12" + CTRL["C"] + "3", "123"),
+]
+
+
+@pytest.mark.parametrize("stty, keys, line", [case[1:] for case in STTY_CASES],
+                         ids=[case[0] for case in STTY_CASES])
+def test_the_terminals_editing_characters_are_bound_as_readline_binds_them(calc, stty, keys,
+                                                                            line):
+    def set_terminal(_, env):
+        subprocess.run(["stty"] + stty.split(), check=True)
+
+    with Session(calc, child=set_terminal) as s:
+        s.enter(keys)
+        turn = s.turns()[-1]
+    assert turn == piped_turns(calc, [line.encode()])[0]

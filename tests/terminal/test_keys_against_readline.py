@@ -9,7 +9,10 @@ list are exercised across lines. A line's keys come to the calculator in one
 write (type-ahead) or one key at a time, each read before the next is typed;
 readline takes each key alone, done with before the next is typed (see
 Pair.type_key). A key that starts with Escape always comes whole, so that no
-Escape wait is ever hit.
+Escape wait is ever hit. Every run is made twice: with the terminal's
+settings as a pseudo-terminal has them, and with its erase, kill, word-erase
+and literal-next characters changed and flow control off (Keyboard), which
+both programs then bind as readline does.
 
 The seed is fresh on each run unless given (--seed), --rounds says how many
 lines; a failure gives the seed and the shortest run of keys found that still
@@ -82,8 +85,6 @@ RECALLS = {"Up": "\x1b[A", "Down": "\x1b[B", "Ctrl-P": "\x10", "Ctrl-N": "\x0e",
            "Ctrl-_": "\x1f", "Alt-R": "\x1br"}
 SEARCH = {"Ctrl-R": "\x12", "Ctrl-G": "\x07"}
 ENTER = "Enter"
-KEYS = {**MOTIONS, **SAME_LENGTH, **ONE_CHARACTER_DELETES, **KILLS, **YANKS, **RECALLS, **SEARCH,
-        ENTER: "\r"}
 # Inside a search: keys that change the text searched for (Backspace takes a
 # character off, Ctrl-R goes on to an older line, Ctrl-W and Ctrl-Y add the
 # word and the rest of the line found), and keys that end it and then act
@@ -96,18 +97,69 @@ SEARCH_ENDINGS = ["Ctrl-G", "Left", "Right", "Ctrl-A", "Ctrl-E", "Alt-B", "Alt-F
 LONGEST = 90
 
 
-def key_bytes(name):
-    return KEYS.get(name, name).encode()
+class Keyboard:
+    """The keys of a run, by kind, under the terminal's settings `stty`
+    (stty's words, set in both programs' terminals before they start): the
+    terminal's erase, kill, word-erase and literal-next characters change
+    what their keys do, in readline as in the calculator, and with flow
+    control off (-ixon) Ctrl-S and Ctrl-Q reach them."""
+
+    def __init__(self, stty="", motions=None, same_length=None, deletes=None, kills=None,
+                 recalls=None, literals=None, search_edits=None, search_endings=None):
+        self.stty = stty
+        self.motions = motions if motions is not None else MOTIONS
+        self.same_length = same_length if same_length is not None else SAME_LENGTH
+        self.deletes = deletes if deletes is not None else ONE_CHARACTER_DELETES
+        self.kills = kills if kills is not None else KILLS
+        self.recalls = recalls if recalls is not None else RECALLS
+        # Keys that put one character in, as typing it does.
+        self.literals = literals or {}
+        self.search_edits = search_edits or SEARCH_EDITS
+        self.search_endings = search_endings or SEARCH_ENDINGS
+        self.keys = {**self.motions, **self.same_length, **self.deletes, **self.kills, **YANKS,
+                     **self.recalls, **SEARCH, **self.literals, ENTER: "\r"}
+
+    def key_bytes(self, name):
+        return self.keys.get(name, name).encode()
+
+    def set_terminal(self):
+        """In the child, before the program starts: the terminal's settings."""
+        if self.stty:
+            subprocess.run(["stty"] + self.stty.split(), check=True)
 
 
-def describe(lines):
+def literal_keys(prefix, name):
+    """The literal-next character `prefix` (named `name`) and each character
+    typed after it: one key each, that puts the character in."""
+    return {"%s %s" % (name, character): prefix + character for character in CHARACTERS}
+
+
+DEFAULT_KEYBOARD = Keyboard()
+# erase ^H (Backspace as readline binds it anyway), kill ^X (a prefix, which
+# keeps its binding), werase ^T (Ctrl-T erases a word in place of
+# transposing), lnext ^B (Ctrl-B puts the next key in as it is, in place of
+# moving back), and no flow control, so that Ctrl-S goes on searching
+# forward and Ctrl-Q puts the next key in as it is.
+CHANGED_KEYBOARD = Keyboard(
+    stty="erase ^H kill ^X werase ^T lnext ^B -ixon",
+    motions={name: key for name, key in MOTIONS.items() if name != "Ctrl-B"},
+    same_length={name: key for name, key in SAME_LENGTH.items() if name != "Ctrl-T"},
+    deletes={**ONE_CHARACTER_DELETES, "Ctrl-H": "\x08"},
+    kills={**KILLS, "Ctrl-T": "\x14"},
+    recalls={**RECALLS, "Ctrl-X Ctrl-U": "\x18\x15"},
+    literals={**literal_keys("\x02", "Ctrl-B"), **literal_keys("\x11", "Ctrl-Q")},
+    search_edits=SEARCH_EDITS + ["Ctrl-T", "Ctrl-H", "Ctrl-S"],
+    search_endings=[key for key in SEARCH_ENDINGS if key != "Ctrl-T"])
+
+
+def describe(lines, keyboard):
     """A run of lines as a person would type it: characters quoted, keys by
     name, each line ended by Enter."""
     described = []
     for keys, at_once in lines:
         words = []
         for key in keys:
-            if key in KEYS:
+            if key in keyboard.keys:
                 words.append(key)
             elif words and words[-1].startswith("'"):
                 words[-1] = words[-1][:-1] + key + "'"
@@ -124,7 +176,8 @@ class Bounds:
     and so every line of the history, every text the kill ring holds and
     every earlier state of a line."""
 
-    def __init__(self):
+    def __init__(self, keyboard):
+        self.keyboard = keyboard
         self.least = self.most = self.longest = 0
 
     def new_line(self):
@@ -132,17 +185,18 @@ class Bounds:
 
     def after(self, key):
         """The bounds after `key` (no key inside a search)."""
-        if key not in KEYS:
+        keyboard = self.keyboard
+        if key not in keyboard.keys or key in keyboard.literals:
             self.least += 1
             self.most += 1
-        elif key in ONE_CHARACTER_DELETES:
+        elif key in keyboard.deletes:
             self.least = max(self.least - 1, 0)
         elif key in YANKS:
             self.least = self.least if key == "Ctrl-Y" else 0
             self.most += self.longest
-        elif key in KILLS:
+        elif key in keyboard.kills:
             self.least = 0
-        elif key in RECALLS or key in SEARCH:
+        elif key in keyboard.recalls or key in SEARCH:
             self.least = 0
             self.most = max(self.most, self.longest)
         self.longest = max(self.longest, self.most)
@@ -155,7 +209,7 @@ class Bounds:
         return trial.longest <= LONGEST
 
 
-def a_search(rng, history):
+def a_search(rng, history, keyboard):
     """Ctrl-R and a few characters, mostly a piece of a line used before, now
     and then with a key that changes the text searched for."""
     keys = ["Ctrl-R"]
@@ -165,7 +219,7 @@ def a_search(rng, history):
     for character in piece:
         keys.append(character)
         if rng.random() < 0.2:
-            keys.append(rng.choice(SEARCH_EDITS))
+            keys.append(rng.choice(keyboard.search_edits))
     return keys
 
 
@@ -183,7 +237,8 @@ class Walks:
     test_editing_keys_like_readline.py shows what the calculator does
     there."""
 
-    def __init__(self):
+    def __init__(self, keyboard):
+        self.keyboard = keyboard
         self.left_with_typing = False
         self.new_line()
 
@@ -195,7 +250,7 @@ class Walks:
         if key in WALKS:
             self.left_with_typing = self.left_with_typing or (self.recalled and self.typed)
             self.recalled = True
-        elif key not in KEYS:
+        elif key not in self.keyboard.keys or key in self.keyboard.literals:
             self.typed = True
 
     def allows(self, key):
@@ -217,37 +272,40 @@ WALKS = {"Up", "Down", "Ctrl-P", "Ctrl-N", "Ctrl-R"}
 ALT_KILLS = {"Alt-D", "Alt-Backspace"}
 
 
-def line_keys(rng, history, bounds, walks):
+def line_keys(rng, history, bounds, walks, keyboard):
     """The keys of one line, Enter left out: a dozen or so, drawn by kind."""
     bounds.new_line()
     walks.new_line()
     keys = []
     after_kill = False
-    groups = [(0.42, CHARACTERS), (0.60, list(MOTIONS)), (0.66, list(SAME_LENGTH)),
-              (0.74, list(ONE_CHARACTER_DELETES)), (0.83, list(KILLS)), (0.89, list(YANKS)),
-              (0.97, list(RECALLS))]
+    groups = [(0.42, CHARACTERS), (0.60, list(keyboard.motions)),
+              (0.66, list(keyboard.same_length)), (0.74, list(keyboard.deletes)),
+              (0.83, list(keyboard.kills)), (0.89, list(YANKS)), (0.97, list(keyboard.recalls))]
     for _ in range(rng.randint(1, 14)):
         if history and rng.random() < 0.04 and walks.allows("Ctrl-R"):
-            keys += a_search(rng, history)
+            keys += a_search(rng, history, keyboard)
             bounds.after("Ctrl-R")
             walks.after("Ctrl-R")
             if rng.random() < 0.3:
                 # Enter ends the search, on the line found.
                 return keys
-            key = rng.choice([key for key in SEARCH_ENDINGS if walks.allows(key)])
+            key = rng.choice([key for key in keyboard.search_endings if walks.allows(key)])
             keys.append(key)
             bounds.after(key)
             walks.after(key)
-            after_kill = key in KILLS
+            after_kill = key in keyboard.kills
             continue
         draw = rng.random()
         group = next((keys_of for limit, keys_of in groups if draw < limit), ["Ctrl-G"])
         key = rng.choice(group)
+        if keyboard.literals and key in CHARACTERS and rng.random() < 0.1:
+            # Put in after a literal-next character.
+            key = rng.choice([name for name in keyboard.literals if name.endswith(" " + key)])
         if bounds.allows(key) and walks.allows(key) and not (after_kill and key in ALT_KILLS):
             keys.append(key)
             bounds.after(key)
             walks.after(key)
-            after_kill = key in KILLS or (after_kill and key == "Ctrl-G")
+            after_kill = key in keyboard.kills or (after_kill and key == "Ctrl-G")
     return keys
 
 
@@ -287,13 +345,19 @@ class Pair:
     """readline's input() and the calculator, each at a pseudo-terminal of
     its own, given the same keys."""
 
-    def __init__(self, python, calc, timeout=DEADLINE):
+    def __init__(self, python, calc, keyboard, timeout=DEADLINE):
         def start(_, env):
+            keyboard.set_terminal()
             os.execve(python, [python, "-I", "-c", READLINE_LOOP], env)
 
+        def start_calculator(_, env):
+            keyboard.set_terminal()
+            os.execve(calc, [calc], env)
+
         self.timeout = timeout
+        self.keyboard = keyboard
         self.reference = Session(python, env=ENVIRONMENT, columns=COLUMNS, child=start)
-        self.calculator = Session(calc, env=ENVIRONMENT, columns=COLUMNS)
+        self.calculator = Session(calc, env=ENVIRONMENT, columns=COLUMNS, child=start_calculator)
         self.count = 0
 
     def __enter__(self):
@@ -332,12 +396,12 @@ class Pair:
         calculator lists, or what it did instead."""
         self.wait_prompts()
         if at_once:
-            self.calculator.type_bytes(b"".join(key_bytes(key) for key in keys + [ENTER]))
+            self.calculator.type_bytes(b"".join(self.keyboard.key_bytes(key) for key in keys + [ENTER]))
         for key in keys:
             self.type_key(key, [self.reference] if at_once else [self.reference, self.calculator])
-        self.reference.type_bytes(key_bytes(ENTER))
+        self.reference.type_bytes(self.keyboard.key_bytes(ENTER))
         if not at_once:
-            self.calculator.type_bytes(key_bytes(ENTER))
+            self.calculator.type_bytes(self.keyboard.key_bytes(ENTER))
         self.count += 1
         try:
             self.reference.wait_for(lambda: len(self.readline_lines()) >= self.count,
@@ -360,7 +424,7 @@ class Pair:
         its own type-ahead path (characters typed ahead inserted in one go)
         leaves the kill before them the last command, so that a kill after
         them appends to it."""
-        data = key_bytes(key)
+        data = self.keyboard.key_bytes(key)
         before = {s.pid: bytes_read(s.pid) for s in sessions}
         for s in sessions:
             s.type_bytes(data)
@@ -394,11 +458,11 @@ def wait_quickly(session, holds, what, timeout):
         session.read_some(0.001)
 
 
-def first_difference(python, calc, lines, timeout=DEADLINE):
+def first_difference(python, calc, keyboard, lines, timeout=DEADLINE):
     """Types `lines` (each its keys, and whether in one write) at both
     programs: the first line that tells them apart, as (its number from 0,
     readline's line, what the calculator listed), or None."""
-    with Pair(python, calc, timeout) as pair:
+    with Pair(python, calc, keyboard, timeout) as pair:
         for number, (keys, at_once) in enumerate(lines):
             expected, listed = pair.line(keys, at_once)
             if listed != calculator_tokens(expected):
@@ -427,7 +491,7 @@ def shorter_runs(lines):
             yield lines[:at] + [(keys, True)] + lines[at + 1:]
 
 
-def shortest_failing(python, calc, lines, found):
+def shortest_failing(python, calc, keyboard, lines, found):
     """The shortest run found that still tells the calculator from readline,
     with its difference: `lines` fail with `found`."""
     deadline = time.monotonic() + SHRINK_TIME
@@ -439,7 +503,7 @@ def shortest_failing(python, calc, lines, found):
             if time.monotonic() > deadline:
                 break
             try:
-                difference = first_difference(python, calc, candidate, SHRINK_WAIT)
+                difference = first_difference(python, calc, keyboard, candidate, SHRINK_WAIT)
             except Ended:
                 continue
             if difference is not None:
@@ -449,37 +513,43 @@ def shortest_failing(python, calc, lines, found):
     return lines, found
 
 
-def failure_report(seed, lines, found, shortest, shortest_found):
+def failure_report(seed, keyboard, lines, found, shortest, shortest_found):
     def difference(number, expected, listed):
         return ("on line %d readline used %r (tokens %s), the calculator listed %s"
                 % (number + 1, expected, calculator_tokens(expected), listed))
 
     return "\n".join([
-        "seed %d: the calculator's line differs from GNU readline's" % seed,
-        "the keys typed:", describe(lines), difference(*found),
-        "the shortest keys found that still differ:", describe(shortest),
+        "seed %d, stty %r: the calculator's line differs from GNU readline's"
+        % (seed, keyboard.stty),
+        "the keys typed:", describe(lines, keyboard), difference(*found),
+        "the shortest keys found that still differ:", describe(shortest, keyboard),
         difference(*shortest_found)])
 
 
+@pytest.mark.parametrize("keyboard", [DEFAULT_KEYBOARD, CHANGED_KEYBOARD],
+                         ids=["default stty", "stty " + CHANGED_KEYBOARD.stty])
 def test_the_line_used_is_readlines_for_random_editing_keys(calc, readline_python, seed,
-                                                            pytestconfig):
-    """Runs of one to six lines, as many lines in all as --rounds."""
+                                                            pytestconfig, keyboard):
+    """Runs of one to six lines, as many lines in all as --rounds, under the
+    terminal's settings as found and as changed."""
     rng = random.Random(seed)
     left = pytestconfig.getoption("rounds")
     while left > 0:
         count = min(rng.randint(1, 6), left)
         left -= count
-        lines, history, bounds, walks = [], [], Bounds(), Walks()
-        with Pair(readline_python, calc) as pair:
+        lines, history, bounds, walks = [], [], Bounds(keyboard), Walks(keyboard)
+        with Pair(readline_python, calc, keyboard) as pair:
             for number in range(count):
                 # Drawn knowing the lines before, for the searches.
-                lines.append((line_keys(rng, history, bounds, walks), rng.random() < 0.5))
+                lines.append((line_keys(rng, history, bounds, walks, keyboard),
+                              rng.random() < 0.5))
                 expected, listed = pair.line(*lines[-1])
                 if listed != calculator_tokens(expected):
                     break
                 history.append(expected)
         if len(history) < len(lines):
             found = (len(lines) - 1, expected, listed)
-            shortest, shortest_found = shortest_failing(readline_python, calc, lines, found)
-            pytest.fail(failure_report(seed, lines, found, shortest, shortest_found),
+            shortest, shortest_found = shortest_failing(readline_python, calc, keyboard, lines,
+                                                        found)
+            pytest.fail(failure_report(seed, keyboard, lines, found, shortest, shortest_found),
                         pytrace=False)

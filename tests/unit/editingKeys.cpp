@@ -222,9 +222,9 @@ void PrintTo(const HistoryRow& row, std::ostream* os) {
     *os << row.history.size() << " lines, " << narrow(row.keys);
 }
 
-Outcome press(Editor& editor, const Key& key) {
-    const Outcome outcome = applyKey(editor, key);
-    if (outcome == Outcome::accepted) {
+Step press(Editor& editor, const Key& key) {
+    const Step outcome = applyKey(editor, key);
+    if (outcome == Step::accept) {
         remember(editor, acceptedLine(editor));
         beginLine(editor);
     }
@@ -245,8 +245,8 @@ void EditingTest::start(std::wstring_view text, std::size_t at) {
     editor.line.cursor = at;
 }
 
-Outcome EditingTest::type(std::wstring_view notation) {
-    Outcome outcome = Outcome::edited;
+Step EditingTest::type(std::wstring_view notation) {
+    Step outcome = Step::done;
     for (const Key& key : keysOf(notation)) {
         outcome = press(editor, key);
     }
@@ -258,7 +258,7 @@ void EditingTest::enterLines(const std::vector<std::wstring>& lines) {
         for (const wchar_t character : text) {
             press(editor, characterKey(character));
         }
-        EXPECT_EQ(press(editor, characterKey(L'\r')), Outcome::accepted);
+        EXPECT_EQ(press(editor, characterKey(L'\r')), Step::accept);
     }
 }
 

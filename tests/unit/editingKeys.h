@@ -63,7 +63,7 @@ protected:
     // The line to begin with and the cursor in it, nothing to undo.
     void start(std::wstring_view line, std::size_t cursor);
     // Each key in turn; what the last one asked of the session.
-    Outcome type(std::wstring_view notation);
+    Step type(std::wstring_view notation);
     // Lines typed and accepted one after another, as the session remembers them.
     void enterLines(const std::vector<std::wstring>& lines);
 
@@ -75,7 +75,12 @@ protected:
 
 // One key, as the session takes it: after Enter the line accepted is
 // remembered and a new line begins.
-Outcome press(Editor& editor, const Key& key);
+Step press(Editor& editor, const Key& key);
+
+// Whether a key's command ended with the bell: nothing to do, or an abort.
+inline bool rings(Step step) {
+    return step == Step::ding || step == Step::abort;
+}
 
 // Runs a row: the line and the cursor it ends with.
 void expectRow(Editor& editor, const EditRow& row);

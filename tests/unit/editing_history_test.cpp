@@ -65,12 +65,12 @@ using HistoryTest = EditingTest;
 
 TEST_F(HistoryTest, walkPastEitherEndRings) {
     enterLines({L"1+2"});
-    EXPECT_EQ(type(L"Down"), Outcome::bell);
-    EXPECT_EQ(type(L"Up"), Outcome::edited);
-    EXPECT_EQ(type(L"Up"), Outcome::bell);
-    EXPECT_EQ(type(L"M-<"), Outcome::bell);
-    EXPECT_EQ(type(L"M->"), Outcome::edited);
-    EXPECT_EQ(type(L"M->"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"Down")));
+    EXPECT_EQ(type(L"Up"), Step::done);
+    EXPECT_TRUE(rings(type(L"Up")));
+    EXPECT_TRUE(rings(type(L"M-<")));
+    EXPECT_EQ(type(L"M->"), Step::done);
+    EXPECT_TRUE(rings(type(L"M->")));
 }
 
 TEST_F(HistoryTest, keepsNoEmptyLineAndNoLineEqualToTheNewest) {
@@ -124,7 +124,7 @@ TEST_F(HistoryTest, altPRecallsTheLinesThatBeginWithTheTextBeforeTheCursor) {
     EXPECT_EQ(line(), L"1*5");
     type(L"M-p");
     EXPECT_EQ(line(), L"1+2");
-    EXPECT_EQ(type(L"M-p"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"M-p")));
     EXPECT_EQ(line(), L"1+2");
     type(L"M-n");
     EXPECT_EQ(line(), L"1*5");
@@ -155,7 +155,7 @@ TEST_F(HistoryTest, altPAndAltNGoOneLineAtATime) {
 TEST_F(HistoryTest, altNFromTheNewestLineFindsNothing) {
     enterLines({L"1+2", L"1*6"});
     type(L"'1 M-p");
-    EXPECT_EQ(type(L"M-n"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"M-n")));
     EXPECT_EQ(line(), L"1*6");
 }
 

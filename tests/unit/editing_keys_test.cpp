@@ -203,40 +203,40 @@ INSTANTIATE_TEST_SUITE_P(CalculatorsOwnKeys, KeyTest, testing::ValuesIn(calculat
 using KeyOutcomeTest = EditingTest;
 
 TEST_F(KeyOutcomeTest, ctrlDEndsTheInputOnAnEmptyLineOnly) {
-    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+    EXPECT_EQ(type(L"C-d"), Step::endOfInput);
     beginLine(editor);
     start(L"12", 2);
-    EXPECT_EQ(type(L"C-d"), Outcome::bell);
-    EXPECT_EQ(type(L"DEL DEL Delete"), Outcome::bell);
-    EXPECT_EQ(type(L"C-d"), Outcome::endOfInput);
+    EXPECT_TRUE(rings(type(L"C-d")));
+    EXPECT_TRUE(rings(type(L"DEL DEL Delete")));
+    EXPECT_EQ(type(L"C-d"), Step::endOfInput);
 }
 
 TEST_F(KeyOutcomeTest, enterIsCrOrLfAndGivesTheLine) {
     start(L"1+2", 1);
-    EXPECT_EQ(applyKey(editor, keysOf(L"RET")[0]), Outcome::accepted);
+    EXPECT_EQ(applyKey(editor, keysOf(L"RET")[0]), Step::accept);
     EXPECT_EQ(acceptedLine(editor), L"1+2");
     beginLine(editor);
     start(L"3", 0);
-    EXPECT_EQ(applyKey(editor, keysOf(L"LF")[0]), Outcome::accepted);
+    EXPECT_EQ(applyKey(editor, keysOf(L"LF")[0]), Step::accept);
     EXPECT_EQ(acceptedLine(editor), L"3");
 }
 
 // Readline rings where a command has nothing to do.
 TEST_F(KeyOutcomeTest, aCommandWithNothingToDoRings) {
     start(L"1+2", 3);
-    EXPECT_EQ(type(L"C-f"), Outcome::bell);
-    EXPECT_EQ(type(L"C-] '1"), Outcome::bell);
-    EXPECT_EQ(type(L"C-w"), Outcome::edited);
-    EXPECT_EQ(type(L"C-y"), Outcome::edited);
-    EXPECT_EQ(type(L"C-a C-b"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-f")));
+    EXPECT_TRUE(rings(type(L"C-] '1")));
+    EXPECT_EQ(type(L"C-w"), Step::done);
+    EXPECT_EQ(type(L"C-y"), Step::done);
+    EXPECT_TRUE(rings(type(L"C-a C-b")));
 }
 
 TEST_F(KeyOutcomeTest, theSessionsOwnOutcomes) {
-    EXPECT_EQ(type(L"C-l"), Outcome::clearScreen);
-    EXPECT_EQ(type(L"M-C-l"), Outcome::clearScreen);
-    EXPECT_EQ(type(L"C-g"), Outcome::bell);
-    EXPECT_EQ(type(L"C-x 'a"), Outcome::bell);
-    EXPECT_EQ(type(L"PgUp"), Outcome::edited);
+    EXPECT_EQ(type(L"C-l"), Step::clearScreen);
+    EXPECT_EQ(type(L"M-C-l"), Step::clearScreen);
+    EXPECT_TRUE(rings(type(L"C-g")));
+    EXPECT_TRUE(rings(type(L"C-x 'a")));
+    EXPECT_EQ(type(L"PgUp"), Step::done);
 }
 
 // The line never holds a CR or LF, nor NUL, not even through Ctrl-V; the
@@ -259,14 +259,74 @@ TEST_F(KeyOutcomeTest, ctrlVThenAnAltKeyPutsInItsEscape) {
     EXPECT_EQ(cursor(), 0U);
 }
 
-// The terminal's interrupt, quit and suspend characters are the session's:
-// if they come here they change nothing, not even a run of kills.
+// The terminal's interrupt, quit and suspend characters are the session's,
+// which takes them out of the bytes read; Ctrl-C, Ctrl-Z and Ctrl-\ that
+// reach the editor (the terminal's characters are others) are unbound, as in
+// readline: the bell, and a run of kills goes on through them.
 TEST_F(KeyOutcomeTest, signalCharactersChangeNothing) {
     start(L"1+2 3", 5);
     type(L"C-w C-c C-z C-\\");
     applyKey(editor, withModifiers(L'z', true, false));
     type(L"C-w C-y");
     EXPECT_EQ(line(), L"1+2 3");
+}
+
+// The terminal's erase, kill, word-erase and literal-next characters, bound
+// as readline binds them with bind-tty-special-chars on. Each row is what
+// python3's input() gives at a pseudo-terminal under that stty.
+struct TerminalCharacterRow {
+    const char* stty;
+    TerminalCharacters characters;
+    std::wstring line;
+    std::size_t cursor;
+    std::wstring keys;
+    std::wstring expected;
+};
+
+constexpr TerminalCharacters ofStty(wchar_t erase, wchar_t kill, wchar_t wordErase,
+                                    wchar_t literalNext) {
+    return {erase, kill, wordErase, literalNext};
+}
+
+constexpr wchar_t none = noCharacter;
+
+TEST_F(KeyOutcomeTest, theTerminalsEditingCharactersAreBoundAsReadlineBindsThem) {
+    const TerminalCharacterRow rows[] = {
+        {"the defaults (erase ^?, kill ^U, werase ^W, lnext ^V) change nothing",
+         ofStty(0x7f, control('U'), control('W'), control('V')), L"1+2 34", 6, L"C-w DEL C-u", L""},
+        {"werase ^T: Ctrl-T erases a word", ofStty(none, none, control('T'), none), L"12 34", 5,
+         L"C-t", L"12 "},
+        {"lnext ^B: Ctrl-B puts the next key in as it is", ofStty(none, none, none, control('B')),
+         L"12", 2, L"C-b C-a '3",
+         L"12\x01"
+         L"3"},
+        {"erase ^A: Ctrl-A deletes backward", ofStty(control('A'), none, none, none), L"123", 3,
+         L"C-a", L"12"},
+        {"kill ^A: Ctrl-A kills back to the start", ofStty(none, control('A'), none, none),
+         L"1 2 3", 5, L"C-b C-a", L"3"},
+        {"erase a: a character that inserts is bound too", ofStty(L'a', none, none, none), L"12", 2,
+         L"'a3", L"13"},
+        {"werase and erase both ^T: the word erase is bound last",
+         ofStty(control('T'), none, control('T'), none), L"12 34", 5, L"C-t", L"12 "},
+        {"kill ^X: Ctrl-X stays a prefix (C-x C-u undoes)", ofStty(none, control('X'), none, none),
+         L"", 0, L"'12 C-x C-u", L""},
+        {"lnext ^[: Escape stays a prefix of Alt keys", ofStty(none, none, none, control('[')),
+         L"12", 2, L"M-b '3", L"312"},
+        // Escape alone, once it waited, does nothing here (readline's callback
+        // interface takes the key after it as an Alt key all the same).
+        {"lnext ^[: Escape alone is no literal next", ofStty(none, none, none, control('[')), L"12",
+         2, L"ESC C-a '3", L"312"},
+        {"werase ^T: an Alt key with it is no terminal character",
+         ofStty(none, none, control('T'), none), L"1 23", 4, L"M-C-t", L"1 23"},
+    };
+    for (const TerminalCharacterRow& row : rows) {
+        SCOPED_TRACE(row.stty);
+        beginLine(editor);
+        bindTerminalCharacters(editor, row.characters);
+        start(row.line, row.cursor);
+        type(row.keys);
+        EXPECT_EQ(line(), row.expected);
+    }
 }
 
 // A terminal may send Ctrl with a character for the control character
@@ -300,7 +360,7 @@ TEST_F(KeyOutcomeTest, ctrlXThenAKeyItDoesNotBindRings) {
     Key f21;
     f21.name = KeyName::function;
     f21.character = 21;
-    EXPECT_EQ(applyKey(editor, f21), Outcome::bell);
+    EXPECT_TRUE(rings(applyKey(editor, f21)));
     EXPECT_EQ(line(), L"12");
 }
 
@@ -330,8 +390,8 @@ constexpr std::size_t bound = 4096;
 
 TEST_F(LengthBoundTest, typingStopsAtTheBound) {
     start(std::wstring(bound - 1, L'1'), 0);
-    EXPECT_EQ(type(L"'2"), Outcome::edited);
-    EXPECT_EQ(type(L"'3"), Outcome::bell);
+    EXPECT_EQ(type(L"'2"), Step::done);
+    EXPECT_TRUE(rings(type(L"'3")));
     EXPECT_EQ(line().size(), bound);
     EXPECT_EQ(line().substr(0, 2), L"21");
 }
@@ -340,8 +400,8 @@ TEST_F(LengthBoundTest, yankPopAfterAYankCutShortRings) {
     start(L"abc", 3);
     type(L"C-w");
     start(std::wstring(bound - 1, L'1'), 0);
-    EXPECT_EQ(type(L"C-y"), Outcome::edited);
-    EXPECT_EQ(type(L"M-y"), Outcome::bell);
+    EXPECT_EQ(type(L"C-y"), Step::done);
+    EXPECT_TRUE(rings(type(L"M-y")));
     EXPECT_EQ(line().substr(0, 2), L"a1");
 }
 
@@ -350,7 +410,7 @@ TEST_F(LengthBoundTest, aYankPutsInWhatFits) {
     type(L"C-w 'x C-y");
     EXPECT_EQ(line().size(), bound);
     EXPECT_EQ(line().substr(bound - 4), L"1 x2");
-    EXPECT_EQ(type(L"C-y"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-y")));
     EXPECT_EQ(line().size(), bound);
 }
 

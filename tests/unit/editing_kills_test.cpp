@@ -74,9 +74,9 @@ using YankTest = EditingTest;
 
 TEST_F(YankTest, yankWithNothingKilledRingsAndInsertsNothing) {
     start(L"12", 1);
-    EXPECT_EQ(type(L"C-y"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-y")));
     EXPECT_EQ(line(), L"12");
-    EXPECT_EQ(type(L"M-y"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"M-y")));
     EXPECT_EQ(line(), L"12");
 }
 

@@ -168,15 +168,15 @@ using SearchTest = EditingTest;
 TEST_F(SearchTest, enterTakesTheLineFound) {
     enterLines({L"1+2", L"3*4"});
     type(L"C-r '1");
-    EXPECT_EQ(type(L"RET"), Outcome::accepted);
+    EXPECT_EQ(type(L"RET"), Step::accept);
     EXPECT_EQ(acceptedLine(editor), L"1+2");
 }
 
 TEST_F(SearchTest, aFailedSearchRingsAndSaysSo) {
     enterLines({L"1+2", L"1*3"});
-    EXPECT_EQ(type(L"C-r '1"), Outcome::edited);
-    EXPECT_EQ(type(L"C-r"), Outcome::edited);
-    EXPECT_EQ(type(L"'9"), Outcome::bell);
+    EXPECT_EQ(type(L"C-r '1"), Step::done);
+    EXPECT_EQ(type(L"C-r"), Step::done);
+    EXPECT_TRUE(rings(type(L"'9")));
     std::wstring shown;
     std::size_t at = 0;
     shownText(editor, shown, at);
@@ -187,10 +187,10 @@ TEST_F(SearchTest, aFailedSearchRingsAndSaysSo) {
 TEST_F(SearchTest, nothingToTakeFromTheLineRings) {
     enterLines({L"1+2"});
     type(L"C-r '2");
-    EXPECT_EQ(type(L"C-y"), Outcome::bell);
-    EXPECT_EQ(type(L"C-w"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-y")));
+    EXPECT_TRUE(rings(type(L"C-w")));
     type(L"C-g C-r '+");
-    EXPECT_EQ(type(L"C-w"), Outcome::edited);
+    EXPECT_EQ(type(L"C-w"), Step::done);
 }
 
 TEST_F(SearchTest, searchAtTheFirstKeyOfALineFindsItsOwnText) {

@@ -68,15 +68,15 @@ using UndoBackTest = EditingTest;
 
 TEST_F(UndoBackTest, undoUntilNothingChangesGivesTheEmptyLine) {
     type(L"'12+3 M-b C-k '45*6 C-a M-d C-y C-y M-t C-t M-u C-e C-w 'x");
-    while (type(L"C-_") == Outcome::edited) {
+    while (type(L"C-_") == Step::done) {
     }
     EXPECT_EQ(line(), L"");
-    EXPECT_EQ(type(L"M-r"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"M-r")));
 }
 
 TEST_F(UndoBackTest, nothingToUndoRings) {
-    EXPECT_EQ(type(L"C-_"), Outcome::bell);
-    EXPECT_EQ(type(L"C-x C-u"), Outcome::bell);
+    EXPECT_TRUE(rings(type(L"C-_")));
+    EXPECT_TRUE(rings(type(L"C-x C-u")));
 }
 
 } // namespace

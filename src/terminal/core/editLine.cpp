@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "terminal/characters/characterBytes.h"
-#include "terminal/core/editor.h"
 
 namespace {
 

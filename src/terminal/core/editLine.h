@@ -7,6 +7,10 @@
 
 #include "terminal/core/undoList.h"
 
+// The most characters the line being edited holds; what a key would put
+// beyond it is not put there.
+constexpr std::size_t maxEditedLength = 4096;
+
 // The line being edited: its characters, the cursor (readline's point) and
 // the mark, each a place between two characters within the line, and its
 // undo list.

@@ -9,37 +9,20 @@ namespace {
 // ESC, the character that an Alt key is typed as before its own.
 constexpr wchar_t escCharacter = 0x1b;
 
-Outcome outcomeOf(Step step) {
-    switch (step) {
-    case Step::done:
-        return Outcome::edited;
-    case Step::accept:
-        return Outcome::accepted;
-    case Step::endOfInput:
-        return Outcome::endOfInput;
-    case Step::clearScreen:
-        return Outcome::clearScreen;
-    case Step::ding:
-    case Step::abort:
-        return Outcome::bell;
-    }
-    return Outcome::edited;
-}
-
-Outcome applyCommandKey(Editor& editor, const Key& key);
+Step applyCommandKey(Editor& editor, const Key& key);
 
 // The key after Ctrl-V: its character goes in as it is, but never a line
 // end (the line holds no CR or LF) nor NUL; an Alt key is its Escape, which
 // goes in, and then the key without Alt. The key after Ctrl-] or Alt-Ctrl-]:
 // the character looked for.
-Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
+Step applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
     const Key key = withControlCharacter(typed);
     if (key.name != KeyName::character) {
-        return Outcome::edited;
+        return Step::done;
     }
     if (awaited != Command::quotedInsert) {
-        return outcomeOf(searchCharacter(editor.line, key.character,
-                                         awaited == Command::backwardCharacterSearch));
+        return searchCharacter(editor.line, key.character,
+                               awaited == Command::backwardCharacterSearch);
     }
     if (key.alt) {
         insertCharacter(editor.line, escCharacter);
@@ -48,22 +31,23 @@ Outcome applyAwaitedKey(Editor& editor, Command awaited, const Key& typed) {
         return applyCommandKey(editor, rest);
     }
     if (key.character == L'\r' || key.character == L'\n' || key.character == 0) {
-        return Outcome::edited;
+        return Step::done;
     }
-    return outcomeOf(insertCharacter(editor.line, key.character));
+    return insertCharacter(editor.line, key.character);
 }
 
-Outcome applyCommandKey(Editor& editor, const Key& key) {
+Step applyCommandKey(Editor& editor, const Key& key) {
     const bool afterCtrlX = editor.pending == Command::prefixCtrlX;
     editor.pending = Command::none;
-    const Command command = afterCtrlX ? ctrlXCommandFor(key) : commandFor(key);
+    const Command command =
+        afterCtrlX ? ctrlXCommandFor(key) : boundCommand(key, editor.terminalCharacters);
     const unsigned killsBefore = editor.killCount;
     const Step step = runCommand(editor, command, key);
     // readline's _rl_abort_internal: no command counts as run, and a run of
     // kills goes on as it was.
     if (step == Step::abort) {
         editor.lastCommand = Command::none;
-        return Outcome::bell;
+        return Step::abort;
     }
     // Ctrl-X, like the Escape of an Alt key or of an escape sequence, only
     // begins a key sequence: a run of kills goes on through it, as readline
@@ -72,18 +56,14 @@ Outcome applyCommandKey(Editor& editor, const Key& key) {
     // interface (python3's input()) takes each byte as a command of its own,
     // so that there the prefix ends the run.
     if (command == Command::prefixCtrlX) {
-        return outcomeOf(step);
+        return step;
     }
     editor.lastCommand = command;
     // A key that killed nothing ends a run of kills.
     if (editor.killCount == killsBefore) {
         editor.killCount = 0;
     }
-    return outcomeOf(step);
-}
-
-bool isSignalKey(const Key& key) {
-    return commandFor(key) == Command::ignored;
+    return step;
 }
 
 } // namespace
@@ -106,16 +86,13 @@ void beginLine(Editor& editor) {
     }
 }
 
-Outcome applyKey(Editor& editor, const Key& key) {
-    if (isSignalKey(key)) {
-        return Outcome::edited;
-    }
+Step applyKey(Editor& editor, const Key& key) {
     if (editor.search.active) {
         switch (searchKey(editor, key)) {
         case SearchTake::taken:
-            return Outcome::edited;
+            return Step::done;
         case SearchTake::bell:
-            return Outcome::bell;
+            return Step::ding;
         case SearchTake::ended:
             break;
         case SearchTake::endedCtrlX:
@@ -139,6 +116,10 @@ void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor) {
     }
     text = editor.line.text;
     cursor = editor.line.cursor;
+}
+
+void bindTerminalCharacters(Editor& editor, const TerminalCharacters& characters) {
+    editor.terminalCharacters = characters;
 }
 
 bool isSearching(const Editor& editor) {

@@ -12,6 +12,7 @@
 #include "terminal/core/killRing.h"
 #include "terminal/core/prefixSearch.h"
 #include "terminal/core/search.h"
+#include "terminal/core/step.h"
 #include "terminal/keys/key.h"
 
 // The editing core: the line being edited, and everything the keys act on
@@ -44,22 +45,8 @@ struct Editor {
     // first line the history ever held.
     std::optional<std::size_t> recallNext;
     std::wstring accepted;
-};
-
-// The most characters the line being edited holds; what a key would put
-// beyond it is not put there.
-constexpr std::size_t maxEditedLength = 4096;
-
-// The most lines the history keeps; the oldest go first.
-constexpr std::size_t historyLength = 1000;
-
-// What a key asks of the session, beyond showing the line again.
-enum class Outcome {
-    edited,      // taken (or ignored): show what the editor shows now
-    accepted,    // Enter: the line is done, as acceptedLine gives it
-    endOfInput,  // Ctrl-D on an empty line
-    clearScreen, // Ctrl-L: clear the screen, then show the prompt and the line again
-    bell,        // nothing to do (readline rings the bell)
+    // The terminal's editing characters, bound over the emacs keymap.
+    TerminalCharacters terminalCharacters;
 };
 
 // A new, empty line to edit: the history walk begins again at its end,
@@ -68,8 +55,9 @@ enum class Outcome {
 // is remembered first.
 void beginLine(Editor& editor);
 
-// Takes one key.
-Outcome applyKey(Editor& editor, const Key& key);
+// Takes one key: what its command did, for the session to see to (the line
+// taken, the end of the input, the screen to clear, the bell).
+Step applyKey(Editor& editor, const Key& key);
 
 // What the editor shows and where its cursor stands in that text: the line
 // being edited, or during a search readline's search row
@@ -77,6 +65,10 @@ Outcome applyKey(Editor& editor, const Key& key);
 // readline shows in place of the prompt. The line may hold control
 // characters put in by Ctrl-V (Escape among them), never CR, LF or NUL.
 void shownText(const Editor& editor, std::wstring& text, std::size_t& cursor);
+
+// Binds the terminal's editing characters over the emacs keymap from now
+// on (boundCommand).
+void bindTerminalCharacters(Editor& editor, const TerminalCharacters& characters);
 
 // Whether a search of the history is under way.
 bool isSearching(const Editor& editor);

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "terminal/core/editor.h"
-
 void rememberLine(History& history, std::wstring_view line) {
     if (line.empty() || (!history.lines.empty() && history.lines.back().text == line)) {
         return;

@@ -10,6 +10,9 @@
 #include "terminal/core/editLine.h"
 #include "terminal/core/step.h"
 
+// The most lines the history keeps; the oldest go first.
+constexpr std::size_t historyLength = 1000;
+
 // The lines typed before, oldest first, and the walk through them, as
 // readline's history and misc.c keep them: a line recalled and edited keeps
 // its edits and its undo list in the history while the walk goes on, and only

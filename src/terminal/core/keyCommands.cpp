@@ -1,5 +1,8 @@
 #include "terminal/core/keyCommands.h"
 
+#include <array>
+#include <utility>
+
 #include "terminal/characters/characterKinds.h"
 
 namespace {
@@ -78,11 +81,6 @@ Command controlCommand(wchar_t character) {
         return Command::undo;
     case deleteCharacter:
         return Command::backwardDeleteChar;
-    // The terminal's interrupt, suspend and quit characters.
-    case control('C'):
-    case control('Z'):
-    case control('\\'):
-        return Command::ignored;
     default:
         return Command::unbound;
     }
@@ -251,4 +249,26 @@ Command ctrlXCommandFor(const Key& key) {
     default:
         return Command::unbound;
     }
+}
+
+Command boundCommand(const Key& key, const TerminalCharacters& terminal) {
+    const Command command = commandFor(key);
+    if (key.name != KeyName::character || !isPlain(key) || command == Command::prefixCtrlX ||
+        key.character == control('[')) {
+        return command;
+    }
+    // Later bindings win, as readline makes them one after another.
+    const std::array<std::pair<wchar_t, Command>, 4> bindings{{
+        {terminal.erase, Command::backwardDeleteChar},
+        {terminal.kill, Command::unixLineDiscard},
+        {terminal.literalNext, Command::quotedInsert},
+        {terminal.wordErase, Command::unixWordRubout},
+    }};
+    Command bound = command;
+    for (const auto& [character, boundTo] : bindings) {
+        if (character != noCharacter && character == key.character) {
+            bound = boundTo;
+        }
+    }
+    return bound;
 }

@@ -10,7 +10,6 @@
 // nothing, as the comments by those bindings say.
 enum class Command : unsigned char {
     none,    // no command yet (readline's rl_last_func of NULL)
-    ignored, // a key the session takes as a signal: no effect at all
     unbound, // readline binds nothing: it rings the bell and aborts
     nothing, // readline's command has no use here: it does nothing
     prefixCtrlX,
@@ -67,6 +66,25 @@ constexpr wchar_t control(char letter) {
 
 // The command of a key typed on its own.
 Command commandFor(const Key& key);
+
+// The terminal's own editing characters, as the session found them:
+// erase (c_cc[VERASE]), kill (VKILL), word erase (VWERASE) and literal next
+// (VLNEXT), each noCharacter where the terminal has none.
+constexpr wchar_t noCharacter = static_cast<wchar_t>(0xFFFF);
+struct TerminalCharacters {
+    wchar_t erase = noCharacter;
+    wchar_t kill = noCharacter;
+    wchar_t wordErase = noCharacter;
+    wchar_t literalNext = noCharacter;
+};
+
+// The command of a key typed on its own once the terminal's editing
+// characters are bound as readline binds them with bind-tty-special-chars
+// on (rltty.c): erase to backward-delete-char, kill to unix-line-discard,
+// literal next to quoted-insert and word erase to unix-word-rubout, in that
+// order, each only where the emacs keymap binds the key to a command, not
+// to a prefix (Ctrl-X, Escape).
+Command boundCommand(const Key& key, const TerminalCharacters& terminal);
 
 // The command of a key typed after Ctrl-X.
 Command ctrlXCommandFor(const Key& key);

@@ -147,7 +147,6 @@ Step runCommand(Editor& editor, Command command, const Key& key) {
     case Command::unbound:
         return Step::abort;
     case Command::none:
-    case Command::ignored:
     case Command::nothing:
         return Step::done;
     }

@@ -216,14 +216,22 @@ SearchTake searchKey(Editor& editor, const Key& typedKey) {
         endSearch(editor);
         return SearchTake::ended;
     }
+    // Backspace (its command, wherever the terminal's erase character binds
+    // it) takes a character off; the word-erase character adds a word as
+    // Ctrl-W does: readline looks these up by their commands.
+    switch (boundCommand(key, editor.terminalCharacters)) {
+    case Command::backwardDeleteChar:
+        return shortenString(editor);
+    case Command::unixWordRubout:
+        return takeFromLine(editor, false);
+    default:
+        break;
+    }
     switch (key.character) {
     case control('R'):
         return searchAgain(editor, true);
     case control('S'):
         return searchAgain(editor, false);
-    case control('H'):
-    case 0x7f:
-        return shortenString(editor);
     case control('G'):
         abortSearch(editor);
         return SearchTake::taken;

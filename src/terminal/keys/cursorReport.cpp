@@ -4,7 +4,6 @@
 
 #include "base/characterClass.h"
 #include "terminal/keys/escapeSequence.h"
-#include "terminal/keys/keyDecoder.h"
 
 Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
     // Each '0' stands for one digit or more.
@@ -40,23 +39,23 @@ Report cursorReport(std::string_view bytes, std::size_t& length, int& column) {
     return Report::whole;
 }
 
-int takeCursorColumn(TypeAhead& ahead) {
-    const std::string_view bytes(ahead.bytes.data(), ahead.end);
-    for (std::size_t at = bytes.find(escByte, std::max(ahead.reportsFrom, ahead.start));
+int cutCursorReport(TypeAhead& ahead) {
+    const std::string_view bytes = ahead.pending();
+    for (std::size_t at = bytes.find(escByte, ahead.scanFrom(TypeAhead::Scan::reports));
          at != std::string_view::npos; at = bytes.find(escByte, at + 1)) {
         std::size_t length = 0;
         int column = 0;
         const Report report = cursorReport(bytes.substr(at), length, column);
         if (report == Report::partial) {
             // Looked at again when more comes.
-            ahead.reportsFrom = at;
+            ahead.scannedTo(TypeAhead::Scan::reports, at);
             return -1;
         }
         if (report == Report::whole) {
-            takeOut(ahead, at, length);
+            ahead.cutOut(at, length);
             return column;
         }
     }
-    ahead.reportsFrom = ahead.end;
+    ahead.scannedTo(TypeAhead::Scan::reports, bytes.size());
     return -1;
 }

@@ -40,8 +40,8 @@ Step characterAt(std::string_view bytes, std::size_t at, bool waited, Key& key) 
 // What begins with an Escape: a sequence, whole or not, or the Escape as a
 // key of its own or as Alt with the next one.
 Step escapeAt(TypeAhead& ahead, Key& key) {
-    const std::string_view bytes = pending(ahead);
-    const SequenceEnd end = sequenceEnd(bytes, ahead.sequenceChecked);
+    const std::string_view bytes = ahead.pending();
+    const SequenceEnd end = sequenceEnd(bytes, ahead.sequenceChecked());
     if (end.shape == SequenceShape::whole) {
         const std::size_t prefix = end.altPrefix ? 1 : 0;
         const std::string_view sequence = bytes.substr(prefix, end.length - prefix);
@@ -49,8 +49,8 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
         key.alt = key.alt || end.altPrefix;
         return {isKey ? Found::key : Found::dropped, end.length};
     }
-    if (end.shape == SequenceShape::incomplete && !ahead.waitedEnough) {
-        ahead.sequenceChecked = end.length;
+    if (end.shape == SequenceShape::incomplete && !ahead.waitedEnough()) {
+        ahead.noteSequenceChecked(end.length);
         return {};
     }
     // No sequence, or what began one and waited in vain: keys.
@@ -59,7 +59,7 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
         key.character = static_cast<unsigned char>(escByte);
         return {Found::key, 1};
     }
-    const Step step = characterAt(bytes, 1, ahead.waitedEnough, key);
+    const Step step = characterAt(bytes, 1, ahead.waitedEnough(), key);
     key.alt = true;
     return step;
 }
@@ -71,22 +71,22 @@ bool isEnter(const Key& key) {
 } // namespace
 
 Take takeKey(TypeAhead& ahead, Key& key) {
-    while (ahead.start < ahead.end) {
-        const std::string_view bytes = pending(ahead);
-        if (ahead.afterCarriageReturn && bytes.front() == '\n') {
-            ahead.afterCarriageReturn = false;
-            take(ahead, 1);
+    while (!ahead.pending().empty()) {
+        if (ahead.consumeLineFeedAfterEnter()) {
             continue;
         }
-        ahead.afterCarriageReturn = false;
-        const Step step = bytes.front() == escByte ? escapeAt(ahead, key)
-                                                   : characterAt(bytes, 0, ahead.waitedEnough, key);
+        const std::string_view bytes = ahead.pending();
+        const Step step = bytes.front() == escByte
+                              ? escapeAt(ahead, key)
+                              : characterAt(bytes, 0, ahead.waitedEnough(), key);
         if (step.found == Found::incomplete) {
             return Take::waitAWhile;
         }
-        take(ahead, step.length);
+        ahead.consume(step.length);
         if (step.found == Found::key) {
-            ahead.afterCarriageReturn = isEnter(key);
+            if (isEnter(key)) {
+                ahead.noteEnter();
+            }
             return Take::key;
         }
     }

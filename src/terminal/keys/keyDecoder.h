@@ -1,20 +1,17 @@
 #ifndef INFIX_CALC_TERMINAL_KEYS_KEY_DECODER_H
 #define INFIX_CALC_TERMINAL_KEYS_KEY_DECODER_H
 
-#include <cstddef>
-
 #include "terminal/keys/key.h"
 #include "terminal/keys/typeAhead.h"
 
 // The keys in: bytes read from the terminal, kept in a TypeAhead, taken
-// out as keys, the terminal's cursor position reports and its interrupt,
-// quit and suspend characters. Pure code: whoever reads the terminal puts
-// the bytes in and says when it has waited.
+// out as keys. Pure code: whoever reads the terminal puts the bytes in and
+// notes its pauses (TypeAhead::notePause).
 
 enum class Take {
     key,        // a key, taken
     wait,       // nothing to take until more bytes come
-    waitAWhile, // as wait, but if nothing comes for a while, call again with waitedEnough set
+    waitAWhile, // as wait, but if nothing comes for a while, note the pause and call again
 };
 
 // Takes the next key: the grammar of what terminals send. A character in
@@ -29,35 +26,7 @@ enum class Take {
 // string the terminal sends (OSC, DCS, APC, PM, SOS up to its ST or BEL),
 // is dropped whole, and the start of one that has waited, or that grows
 // past maxSequenceLength, is keys (ESC P typed: Alt-P). A CR is Enter at
-// once; an LF right after it is dropped (see afterCarriageReturn).
+// once; an LF right after it is dropped (TypeAhead::noteEnter).
 Take takeKey(TypeAhead& ahead, Key& key);
-
-// The room after the bytes kept (moved to the front first when enough was
-// taken), and its size: none when maxTypeAhead bytes are kept, or nearly.
-char* roomFor(TypeAhead& ahead, std::size_t& room);
-
-// After `count` bytes were put into the room.
-void received(TypeAhead& ahead, std::size_t count);
-
-// The first whole cursor position report (ESC [ row ; column R) among the
-// bytes, taken out wherever it stands among keys: its column from 0, or -1.
-int takeCursorColumn(TypeAhead& ahead);
-
-// The terminal's interrupt, quit and suspend characters (c_cc[VINTR],
-// c_cc[VQUIT], c_cc[VSUSP]), _POSIX_VDISABLE for none.
-struct SignalKeys {
-    unsigned char interrupt;
-    unsigned char quit;
-    unsigned char suspend;
-};
-
-enum class SignalKey { none, interrupt, quit, suspend };
-
-// Finds the first of the signal characters among the bytes not looked at
-// before, and takes it and every byte before it, as the terminal's own
-// flush drops what was typed ahead of it; the bytes after it stay. Bytes
-// are looked at as they are: none of these is a byte of a UTF-8
-// character.
-SignalKey takeSignalKey(TypeAhead& ahead, const SignalKeys& keys);
 
 #endif

@@ -3,36 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "terminal/keys/keyDecoder.h"
-
 namespace {
 
 // The buffer's first size, enough for what a person types between two
 // lines and for any escape sequence whole.
 constexpr std::size_t firstSize = 4096;
-
-// Moves the bytes kept to the front of the buffer.
-void moveToFront(TypeAhead& ahead) {
-    const std::size_t kept = ahead.end - ahead.start;
-    std::memmove(ahead.bytes.data(), ahead.bytes.data() + ahead.start, kept);
-    ahead.signalsFrom = std::max(ahead.signalsFrom, ahead.start) - ahead.start;
-    ahead.reportsFrom = std::max(ahead.reportsFrom, ahead.start) - ahead.start;
-    ahead.start = 0;
-    ahead.end = kept;
-}
-
-// Whether moving the bytes kept costs no more than a few times what was
-// taken since the last move, so that moving stays linear in what is read:
-// when more was taken than is kept, or an eighth of the buffer.
-bool isWorthMoving(const TypeAhead& ahead) {
-    return ahead.start > 0 &&
-           (ahead.start >= ahead.end - ahead.start || ahead.start >= ahead.bytes.size() / 8);
-}
-
-// Whether the bytes kept fill half the buffer or more, and it may grow.
-bool shouldGrow(const TypeAhead& ahead) {
-    return ahead.bytes.size() < maxTypeAhead && ahead.end - ahead.start >= ahead.bytes.size() / 2;
-}
 
 // Moves `position`, an index into the buffer, as taking out the bytes
 // from `at` to `at + count` moves the byte there.
@@ -42,42 +17,114 @@ void moveBack(std::size_t& position, std::size_t at, std::size_t count) {
     }
 }
 
+// Whether moving the `kept` bytes from `start` to the front of a buffer
+// of `size` costs no more than a few times what was taken since the last
+// move, so that moving stays linear in what is read: when more was taken
+// than is kept, or an eighth of the buffer.
+bool isWorthMoving(std::size_t start, std::size_t kept, std::size_t size) {
+    return start > 0 && (start >= kept || start >= size / 8);
+}
+
+// Whether `kept` bytes fill half a buffer of `size` or more, and it may grow.
+bool shouldGrow(std::size_t kept, std::size_t size) {
+    return size < maxTypeAhead && kept >= size / 2;
+}
+
 } // namespace
 
-std::string_view pending(const TypeAhead& ahead) {
-    return {ahead.bytes.data() + ahead.start, ahead.end - ahead.start};
+std::string_view TypeAhead::pending() const {
+    return {bytes_.data() + start_, end_ - start_};
 }
 
-void take(TypeAhead& ahead, std::size_t count) {
-    ahead.start += count;
-    ahead.waitedEnough = false;
-    ahead.sequenceChecked = 0;
+char* TypeAhead::roomFor(std::size_t& room) {
+    const std::size_t kept = end_ - start_;
+    if (isWorthMoving(start_, kept, bytes_.size())) {
+        std::memmove(bytes_.data(), bytes_.data() + start_, kept);
+        signalsFrom_ = std::max(signalsFrom_, start_) - start_;
+        reportsFrom_ = std::max(reportsFrom_, start_) - start_;
+        start_ = 0;
+        end_ = kept;
+    }
+    if (shouldGrow(end_ - start_, bytes_.size())) {
+        bytes_.resize(std::min(maxTypeAhead, std::max(firstSize, 2 * bytes_.size())));
+    }
+    room = bytes_.size() - end_;
+    return bytes_.data() + end_;
 }
 
-void takeOut(TypeAhead& ahead, std::size_t at, std::size_t count) {
-    char* const bytes = ahead.bytes.data();
-    std::copy(bytes + at + count, bytes + ahead.end, bytes + at);
-    ahead.end -= count;
-    moveBack(ahead.signalsFrom, at, count);
+void TypeAhead::received(std::size_t count) {
+    end_ += count;
+    waitedEnough_ = false;
+}
+
+void TypeAhead::notePause(bool waitedOut) {
+    afterCarriageReturn_ = false;
+    if (waitedOut) {
+        waitedEnough_ = true;
+    }
+}
+
+bool TypeAhead::waitedEnough() const {
+    return waitedEnough_;
+}
+
+void TypeAhead::consume(std::size_t count) {
+    start_ += count;
+    waitedEnough_ = false;
+    afterCarriageReturn_ = false;
+    sequenceChecked_ = 0;
+}
+
+void TypeAhead::noteEnter() {
+    afterCarriageReturn_ = true;
+}
+
+bool TypeAhead::afterEnter() const {
+    return afterCarriageReturn_;
+}
+
+bool TypeAhead::consumeLineFeedAfterEnter() {
+    if (afterCarriageReturn_ && start_ < end_ && bytes_[start_] == '\n') {
+        consume(1);
+        return true;
+    }
+    afterCarriageReturn_ = false;
+    return false;
+}
+
+void TypeAhead::cutOut(std::size_t offset, std::size_t count) {
+    const std::size_t at = start_ + offset;
+    char* const bytes = bytes_.data();
+    std::copy(bytes + at + count, bytes + end_, bytes + at);
+    end_ -= count;
+    moveBack(signalsFrom_, at, count);
     // The bytes on either side of those taken out, now side by side, may
     // be a report.
-    ahead.reportsFrom = ahead.start;
-    ahead.sequenceChecked = std::min(ahead.sequenceChecked, at - ahead.start);
+    reportsFrom_ = start_;
+    sequenceChecked_ = std::min(sequenceChecked_, offset);
 }
 
-char* roomFor(TypeAhead& ahead, std::size_t& room) {
-    if (isWorthMoving(ahead)) {
-        moveToFront(ahead);
-    }
-    if (shouldGrow(ahead)) {
-        ahead.bytes.resize(std::min(maxTypeAhead, std::max(firstSize, 2 * ahead.bytes.size())));
-    }
-    room = ahead.bytes.size() - ahead.end;
-    return ahead.bytes.data() + ahead.end;
+std::size_t& TypeAhead::scanPosition(Scan what) {
+    return what == Scan::signals ? signalsFrom_ : reportsFrom_;
 }
 
-void received(TypeAhead& ahead, std::size_t count) {
-    ahead.end += count;
-    // More has come: what begins the bytes may now be whole.
-    ahead.waitedEnough = false;
+std::size_t TypeAhead::scanFrom(Scan what) const {
+    const std::size_t position = what == Scan::signals ? signalsFrom_ : reportsFrom_;
+    return std::max(position, start_) - start_;
+}
+
+void TypeAhead::scannedTo(Scan what, std::size_t offset) {
+    scanPosition(what) = start_ + offset;
+}
+
+std::size_t TypeAhead::sequenceChecked() const {
+    return sequenceChecked_;
+}
+
+void TypeAhead::noteSequenceChecked(std::size_t length) {
+    sequenceChecked_ = length;
+}
+
+std::size_t TypeAhead::bufferOffset() const {
+    return start_;
 }

@@ -1,7 +1,8 @@
 #ifndef INFIX_CALC_TERMINAL_SESSION_CURSOR_QUESTION_H
 #define INFIX_CALC_TERMINAL_SESSION_CURSOR_QUESTION_H
 
-#include "terminal/session/editorSession.h"
+#include "terminal/session/display.h"
+#include "terminal/session/terminalInput.h"
 
 // Asks the terminal where its cursor is (DSR, ESC [ 6 n) and waits a while
 // for its cursor position report, keeping what is typed meanwhile among
@@ -9,6 +10,6 @@
 // time: then the terminal is taken to be one that does not answer, and is
 // not asked again; a late report is an escape sequence the editor does not
 // know, and is dropped when it comes.
-int askCursorColumn(EditorSession& session);
+int askCursorColumn(TerminalInput& input, Display& display);
 
 #endif

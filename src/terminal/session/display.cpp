@@ -18,77 +18,167 @@ int rowsToLeave(const Drawing& drawing) {
     return std::max(last - drawing.cursor.row + 1, 0);
 }
 
-void drawn(const EditorSession& session, const std::string& out) {
-    writeToTerminal(session, out);
-    session.signals.keepRowsToLeave(rowsToLeave(session.display.drawing));
+std::wstring shownBy(const Editor& editor, std::size_t& cursor) {
+    std::wstring text;
+    shownText(editor, text, cursor);
+    return text;
 }
 
 } // namespace
 
-void writeToTerminal(const EditorSession& session, const std::string& text) {
-    (void)writeEvery(session.terminal.output, text.data(), text.size());
+Display::Display(std::string_view prompt, int output, SignalPipe& signals)
+    : signals_(signals), output_(output), prompt_(prompt) {}
+
+void Display::readEntry() {
+    (void)readCapabilities(output_, can_, entryColumns_);
+    answers_ = answersCursorQuestion(can_);
 }
 
-ScreenSize screenSize(const Terminal& terminal) {
+int Display::output() const {
+    return output_;
+}
+
+const TerminalCapabilities& Display::can() const {
+    return can_;
+}
+
+bool Display::answers() const {
+    return answers_;
+}
+
+void Display::noteNoAnswer() {
+    answers_ = false;
+}
+
+bool Display::waited() const {
+    return waited_;
+}
+
+void Display::noteWaited() {
+    waited_ = true;
+}
+
+ScreenSize Display::sizeNow() const {
     winsize size{};
     ScreenSize screen;
-    if (ioctl(terminal.output, TIOCGWINSZ, &size) == 0) {
+    if (ioctl(output_, TIOCGWINSZ, &size) == 0) {
         screen = {size.ws_row, size.ws_col};
     }
     if (screen.columns <= 0) {
-        screen.columns = terminal.entryColumns > 0 ? terminal.entryColumns : 80;
+        screen.columns = entryColumns_ > 0 ? entryColumns_ : 80;
     }
     return screen;
 }
 
-void startDrawing(EditorSession& session) {
-    session.display.drawing = Drawing{};
-    session.display.screen = screenSize(session.terminal);
-    session.display.waited = false;
-    session.signals.keepRowsToLeave(1);
+void Display::write(const std::string& text) const {
+    (void)writeEvery(output_, text.data(), text.size());
 }
 
-void drawShown(EditorSession& session) {
-    std::wstring text;
+void Display::writeDrawn(const std::string& out) {
+    write(out);
+    signals_.keepRowsToLeave(rowsToLeave(drawing_));
+}
+
+void Display::writeLeft(const std::string& out) {
+    write(out);
+    signals_.keepRowsToLeave(0);
+}
+
+void Display::startLine() {
+    drawing_ = Drawing{};
+    size_ = sizeNow();
+    waited_ = false;
+    signals_.keepRowsToLeave(rowsToLeave(drawing_));
+}
+
+void Display::startUnderPrompt() {
+    write(std::string(prompt_) + "\r\n");
+    startLine();
+}
+
+void Display::drawShown(const Editor& editor) {
     std::size_t cursor = 0;
-    shownText(session.editor, text, cursor);
-    Display& display = session.display;
+    const std::wstring text = shownBy(editor, cursor);
     std::string out;
-    drawLine(text, cursor, display.screen, session.terminal.can, display.drawing, out);
-    drawn(session, out);
+    drawLine(text, cursor, size_, can_, drawing_, out);
+    writeDrawn(out);
 }
 
-void goToLineEnd(EditorSession& session) {
+void Display::drawText(std::wstring_view text) {
     std::string out;
-    goToEnd(session.terminal.can, session.display.drawing, out);
-    drawn(session, out);
+    drawLine(text, text.size(), size_, can_, drawing_, out);
+    writeDrawn(out);
 }
 
-void leaveWith(EditorSession& session, std::wstring_view text) {
-    Display& display = session.display;
+void Display::goToLineEnd() {
     std::string out;
-    drawLine(text, text.size(), display.screen, session.terminal.can, display.drawing, out);
-    leaveLine(session.terminal.can, display.drawing, out);
-    writeToTerminal(session, out);
-    session.signals.keepRowsToLeave(0);
+    goToEnd(can_, drawing_, out);
+    writeDrawn(out);
 }
 
-void showPromptAndLine(EditorSession& session, std::string out) {
-    out += session.display.prompt;
+void Display::finishLine(std::wstring_view text) {
+    std::string out;
+    drawLine(text, text.size(), size_, can_, drawing_, out);
+    leaveLine(can_, drawing_, out);
+    writeLeft(out);
+}
+
+void Display::leaveAsDrawn() {
+    std::string out;
+    leaveLine(can_, drawing_, out);
+    writeLeft(out);
+}
+
+void Display::showPromptAndLine(std::string out, const Editor& editor) {
+    out += prompt_;
     out += "\r\n";
-    session.display.drawing = Drawing{};
-    drawn(session, out);
-    drawShown(session);
+    drawing_ = Drawing{};
+    writeDrawn(out);
+    drawShown(editor);
 }
 
-void clearAndShowAgain(EditorSession& session) {
-    const TerminalCapabilities& can = session.terminal.can;
+void Display::clearAndShowAgain(const Editor& editor) {
     std::string out;
-    if (!can.clearScreen.empty()) {
-        out = can.clearScreen;
+    if (!can_.clearScreen.empty()) {
+        out = can_.clearScreen;
     } else {
-        leaveLine(can, session.display.drawing, out);
+        leaveLine(can_, drawing_, out);
     }
-    session.display.screen = screenSize(session.terminal);
-    showPromptAndLine(session, out);
+    size_ = sizeNow();
+    showPromptAndLine(out, editor);
+}
+
+void Display::showAgainAfterStop(int column, bool writtenOn, const Editor& editor) {
+    std::string out;
+    if (column == drawing_.cursor.column || (column < 0 && !writtenOn)) {
+        leaveLine(can_, drawing_, out);
+    } else if (column != 0) {
+        out = "\r\n";
+    }
+    size_ = sizeNow();
+    showPromptAndLine(out, editor);
+}
+
+bool Display::needsCursorColumn(ScreenSize now) const {
+    return now.columns != size_.columns && answers_ &&
+           needsAnswer(guessesAfterResize(drawing_, now.columns), can_);
+}
+
+void Display::resizeTo(ScreenSize now, int answer, const Editor& editor) {
+    if (now.columns == size_.columns) {
+        // The height alone: the line stays as it is drawn.
+        size_ = now;
+        return;
+    }
+    const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
+    std::string out;
+    const bool withPrompt = resizeDrawing(drawing_, guesses, now.columns, answer,
+                                          static_cast<int>(prompt_.size()), can_, reflow_, out);
+    size_ = now;
+    if (withPrompt) {
+        showPromptAndLine(out, editor);
+        return;
+    }
+    writeDrawn(out);
+    drawShown(editor);
 }

@@ -4,39 +4,115 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/session/editorSession.h"
+#include "terminal/core/editor.h"
+#include "terminal/screen/lineDrawing.h"
+#include "terminal/screen/resizeRedraw.h"
+#include "terminal/screen/terminalCapabilities.h"
+#include "terminal/session/signalPipe.h"
 
-// Writes `text` to the terminal now. A terminal that cannot be written is
-// left to show up as one that cannot be read.
-void writeToTerminal(const EditorSession& session, const std::string& text);
+// The screen as the editor holds it: the terminal written to and what its
+// entry in the terminal database says it can do, the prompt line, the
+// screen's size, what is drawn of the line being edited, how the terminal
+// changes width and whether it answers where its cursor is. Whenever it
+// writes, it keeps for the signal pipe how many rows the cursor goes down
+// to the row after the line, for a signal that ends the program at once.
+class Display {
+public:
+    Display(std::string_view prompt, int output, SignalPipe& signals);
 
-// The terminal's size as it is now: its width from the terminal (TIOCGWINSZ),
-// else from its entry, else 80 columns.
-ScreenSize screenSize(const Terminal& terminal);
+    // Reads what the terminal's entry says it can do. Without an entry, or
+    // without a way up and a way to clear, the line goes on one row: what
+    // is left then is a terminal that can do neither.
+    void readEntry();
 
-// A line about to be read: nothing of it is drawn yet, and the cursor is
-// at the start of the row it goes on.
-void startDrawing(EditorSession& session);
+    [[nodiscard]] int output() const;
+    [[nodiscard]] const TerminalCapabilities& can() const;
+    // Whether the terminal answers where its cursor is: taken to be so
+    // where its entry's cursor question (u7) is the one the editor asks,
+    // until it once fails to (noteNoAnswer).
+    [[nodiscard]] bool answers() const;
+    void noteNoAnswer();
+    // The line being read has been drawn and waited on (noteWaited).
+    [[nodiscard]] bool waited() const;
+    void noteWaited();
 
-// Draws what the editor shows as it stands: the line being edited, or the
-// row of a search.
-void drawShown(EditorSession& session);
+    // The terminal's size as it is now: its width from the terminal
+    // (TIOCGWINSZ), else from its entry, else 80 columns.
+    [[nodiscard]] ScreenSize sizeNow() const;
 
-// Puts the cursor after the end of the line drawn, where what another
-// program writes goes after the line.
-void goToLineEnd(EditorSession& session);
+    // Writes `text` now, which changes nothing drawn (a question to the
+    // terminal). A terminal that cannot be written is left to show up as
+    // one that cannot be read.
+    void write(const std::string& text) const;
 
-// Draws `text` as the line's last state, and leaves it: the cursor at the
-// start of the row after it.
-void leaveWith(EditorSession& session, std::wstring_view text);
+    // A line about to be read: nothing of it is drawn yet, and the cursor is
+    // at the start of the row it goes on.
+    void startLine();
+    // The prompt line again on the row the cursor is at, and a line about to
+    // be read under it.
+    void startUnderPrompt();
+    // Draws what `editor` shows as it stands: the line being edited, or the
+    // row of a search.
+    void drawShown(const Editor& editor);
+    // Draws `text` with the cursor after it.
+    void drawText(std::wstring_view text);
+    // Puts the cursor after the end of the line drawn, where what another
+    // program writes goes after the line.
+    void goToLineEnd();
+    // Draws `text` as the line's last state, and leaves it: the cursor at the
+    // start of the row after it.
+    void finishLine(std::wstring_view text);
+    // Leaves the line as it is drawn, the cursor at the start of the row
+    // after it.
+    void leaveAsDrawn();
 
-// Writes `out`, then the prompt line on the row it leaves the cursor at, and
-// under it what the editor shows, drawn afresh.
-void showPromptAndLine(EditorSession& session, std::string out);
+    // Ctrl-L: the prompt line at the top of a cleared screen and what
+    // `editor` shows under it, where the terminal can clear its screen; else
+    // on the row after the line.
+    void clearAndShowAgain(const Editor& editor);
 
-// Ctrl-L: the prompt line at the top of a cleared screen and the line under
-// it, where the terminal can clear its screen; else on the row after the
-// line.
-void clearAndShowAgain(EditorSession& session);
+    // After a continue, with the terminal's cursor in `column` (-1 where
+    // unknown) and `writtenOn` where another program may have written on the
+    // terminal: where the cursor is still where the editor left it, or
+    // nothing was written, the line is left as it is drawn; at the start of
+    // a row, the shell has left it there; elsewhere a row is begun. Then the
+    // prompt line and what `editor` shows, at the size the screen is now.
+    void showAgainAfterStop(int column, bool writtenOn, const Editor& editor);
+
+    // Whether a change of the terminal's width to `now` needs the terminal's
+    // cursor column to tell how the terminal changed width.
+    [[nodiscard]] bool needsCursorColumn(ScreenSize now) const;
+    // Takes the screen to its size `now`: at the same width the line stays
+    // as drawn; at a new one it is drawn again (the screen room's
+    // resizeDrawing), given the cursor's column where needsCursorColumn
+    // asked for it (`answer`; -1 otherwise).
+    void resizeTo(ScreenSize now, int answer, const Editor& editor);
+
+private:
+    // Writes `out`, what changed the drawing, and keeps the rows from the
+    // cursor to the row after the line drawn.
+    void writeDrawn(const std::string& out);
+    // Writes `out`, which left the line: no row is left to go down.
+    void writeLeft(const std::string& out);
+    // Writes `out`, then the prompt line on the row it leaves the cursor at,
+    // and under it what `editor` shows, drawn afresh.
+    void showPromptAndLine(std::string out, const Editor& editor);
+
+    SignalPipe& signals_;
+    int output_;
+    TerminalCapabilities can_;
+    // The width the terminal's entry gives, for a terminal that does not say
+    // its size; 0 where the entry gives none.
+    int entryColumns_ = 0;
+    // The line the dialogue prints before each read, shown again when the
+    // screen is drawn anew.
+    std::string_view prompt_;
+    ScreenSize size_;
+    Drawing drawing_;
+    // How the terminal changes width, once its answer has told.
+    Reflow reflow_ = Reflow::unknown;
+    bool answers_ = true;
+    bool waited_ = false;
+};
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "terminal/characters/characterBytes.h"
 
-ReadResult takeLine(EditorSession& session, std::wstring_view text, LineBuffer& buffer) {
+ReadResult deliverLine(Editor& editor, std::wstring_view text, LineBuffer& buffer) {
     // Every character used takes a byte of the buffer at least, so that the
     // history's copy of what was used needs no more room than that.
     static_assert(std::tuple_size_v<LineBuffer> == maxLineLength + 1);
@@ -36,6 +36,6 @@ ReadResult takeLine(EditorSession& session, std::wstring_view text, LineBuffer& 
         break;
     }
     buffer[size] = '\0';
-    remember(session.editor, std::wstring_view(used.data(), usedLength));
+    remember(editor, std::wstring_view(used.data(), usedLength));
     return cut ? ReadResult::longLine : ReadResult::line;
 }

@@ -4,11 +4,9 @@
 
 #include <utility>
 
-#include "terminal/screen/terminalCapabilities.h"
 #include "terminal/session/characterSet.h"
 #include "terminal/session/editorSession.h"
 #include "terminal/session/lineReading.h"
-#include "terminal/session/signalKeys.h"
 
 namespace {
 
@@ -16,35 +14,58 @@ bool fitsSelect(int descriptor) {
     return descriptor >= 0 && descriptor < FD_SETSIZE;
 }
 
+// The terminal's erase, kill, word-erase and literal-next characters of
+// the modes `found`, which the editor binds as readline does.
+TerminalCharacters terminalCharactersOf(const termios& found) {
+    const auto character = [&found](int index) {
+        const auto byte = static_cast<unsigned char>(found.c_cc[index]);
+        return byte == static_cast<unsigned char>(_POSIX_VDISABLE) ? noCharacter
+                                                                   : static_cast<wchar_t>(byte);
+    };
+    TerminalCharacters characters;
+    characters.erase = character(VERASE);
+    characters.kill = character(VKILL);
+#ifdef VWERASE
+    characters.wordErase = character(VWERASE);
+#endif
+#ifdef VLNEXT
+    characters.literalNext = character(VLNEXT);
+#endif
+    return characters;
+}
+
 // Takes the terminal: the signals, the capabilities of its entry, its
-// signal characters, and the editor's mode, set once and kept between lines
-// so that keys typed while a turn prints wait, unechoed, for the editor to
-// read them. False where it cannot be set up.
+// special characters, and the editor's mode, set once and kept between
+// lines so that keys typed while a turn prints wait, unechoed, for the
+// editor to read them. False where it cannot be set up.
 bool startEditor(EditorSession& session) {
-    Terminal& terminal = session.terminal;
-    if (!session.signals.isOpen() || !terminal.modes.isSaved() ||
-        !fitsSelect(session.signals.descriptor()) || !fitsSelect(terminal.input)) {
+    const TerminalModes& modes = session.modes;
+    if (!session.signals.isOpen() || !modes.isSaved() ||
+        !fitsSelect(session.signals.descriptor()) || !fitsSelect(session.input.descriptor())) {
         return false;
     }
-    // Without an entry, or without a way up and a way to clear, the line
-    // goes on one row: what readCapabilities leaves is a terminal that
-    // can do neither.
-    (void)readCapabilities(terminal.output, terminal.can, terminal.entryColumns);
-    session.display.answers = answersCursorQuestion(terminal.can);
-    terminal.signalKeys = signalKeysOf(terminal.modes.found());
-    session.stops.maySuspend = session.signals.takes(SIGTSTP);
-    session.signals.keepTerminal(terminal.input, terminal.output, terminal.modes.found());
-    return terminal.modes.setEditorModes();
+    session.display.readEntry();
+    session.input.useSignalCharacters(modes.found());
+    bindTerminalCharacters(session.editor, terminalCharactersOf(modes.found()));
+    session.jobs.allowSuspend();
+    session.signals.keepTerminal(session.input.descriptor(), session.display.output(),
+                                 modes.found());
+    return modes.setEditorModes();
 }
 
 } // namespace
+
+void EndSession::operator()(EditorSession* session) const noexcept {
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): the one owner's end.
+    delete session;
+}
 
 LineEditor::LineEditor(std::string_view prompt) {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
         return;
     }
     chooseCharacterSet();
-    auto session = std::make_unique<EditorSession>(prompt);
+    std::unique_ptr<EditorSession, EndSession> session(new EditorSession(prompt));
     if (!startEditor(*session)) {
         // Lines are read as they come, in the locale the program started in.
         session.reset();

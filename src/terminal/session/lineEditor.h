@@ -8,6 +8,11 @@
 
 struct EditorSession;
 
+// Ends an editor's session: what it holds released in its order.
+struct EndSession {
+    void operator()(EditorSession* session) const noexcept;
+};
+
 // The lines typed at the terminal, through the line editor: the keys of GNU
 // readline's emacs mode, a search of the lines typed before (Ctrl-R) and
 // their history on the arrow keys. A source of lines (std::ref of it is a LineSource) that
@@ -50,7 +55,7 @@ public:
     LineRead operator()(LineBuffer& buffer);
 
 private:
-    std::unique_ptr<EditorSession> session_;
+    std::unique_ptr<EditorSession, EndSession> session_;
 };
 
 #endif

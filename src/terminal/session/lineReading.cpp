@@ -2,12 +2,9 @@
 
 #include <cerrno>
 
-#include "terminal/session/display.h"
 #include "terminal/session/enteredLine.h"
-#include "terminal/session/jobControl.h"
 #include "terminal/session/signalEvents.h"
 #include "terminal/session/signalKeys.h"
-#include "terminal/session/terminalInput.h"
 
 namespace {
 
@@ -17,88 +14,88 @@ namespace {
 // the bytes are no character.
 constexpr int restWait = 500;
 
-// What a key asked of the line being read.
-enum class KeyEffect { goOn, accepted, endOfInput };
-
-KeyEffect applyTaken(EditorSession& session, const Key& key) {
-    switch (applyKey(session.editor, key)) {
-    case Outcome::accepted:
-        return KeyEffect::accepted;
-    case Outcome::endOfInput:
-        return KeyEffect::endOfInput;
-    case Outcome::clearScreen:
-        clearAndShowAgain(session);
-        return KeyEffect::goOn;
-    case Outcome::edited:
-    case Outcome::bell:
-        break;
-    }
-    return KeyEffect::goOn;
-}
-
 // Draws what the editor shows, once nothing more has been typed. Where the
 // program was continued while another process group had the terminal, it
 // draws only once it has the terminal again, and then the prompt line too.
-void drawWhenIdle(EditorSession& session) {
-    if (!session.stops.away) {
-        drawShown(session);
-    } else if (ownsTerminal(session.terminal)) {
-        continued(session);
+void drawWhenIdle(JobControl& jobs, Display& display, const Editor& editor) {
+    if (!jobs.isAway()) {
+        display.drawShown(editor);
+    } else if (jobs.ownsTerminal()) {
+        jobs.continued(editor);
     }
-    session.display.waited = true;
+    display.noteWaited();
 }
 
 LineRead readError() {
     return {ReadResult::readError, errno};
 }
 
+// What a key's command asked of the line being read: to go on, or the line
+// read as it ended.
+struct Ending {
+    bool ended = false;
+    LineRead read{};
+};
+
+Ending seeToStep(Step step, Editor& editor, Display& display, LineBuffer& buffer) {
+    switch (step) {
+    case Step::accept: {
+        const std::wstring_view line = acceptedLine(editor);
+        display.finishLine(line);
+        return {true, {deliverLine(editor, line, buffer), 0}};
+    }
+    case Step::endOfInput:
+        display.finishLine(L"");
+        return {true, {ReadResult::endOfInput, 0}};
+    case Step::clearScreen:
+        display.clearAndShowAgain(editor);
+        break;
+    case Step::ding:
+    case Step::abort:
+        // readline rings the bell here; the editor keeps the terminal quiet.
+    case Step::done:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
     beginLine(session.editor);
-    startDrawing(session);
-    if (!readWhatIsThere(session)) {
+    session.display.startLine();
+    if (!session.input.readWhatIsThere()) {
         return readError();
     }
-    if (waitForInput(session, 0) == Wait::signals) {
-        takeSignals(session);
+    if (session.input.waitFor(0) == Wait::signals) {
+        handleSignals(session);
     }
     while (true) {
-        takeSignalKeys(session);
+        actOnSignalKeys(session);
         Key key;
-        const Take taken = takeKey(session.ahead, key);
+        const Take taken = session.input.takeKey(key);
         if (taken == Take::key) {
-            const KeyEffect effect = applyTaken(session, key);
-            if (effect == KeyEffect::accepted) {
-                const std::wstring_view line = acceptedLine(session.editor);
-                leaveWith(session, line);
-                return {takeLine(session, line, buffer), 0};
-            }
-            if (effect == KeyEffect::endOfInput) {
-                leaveWith(session, L"");
-                return {ReadResult::endOfInput, 0};
+            const Step step = applyKey(session.editor, key);
+            const Ending ending = seeToStep(step, session.editor, session.display, buffer);
+            if (ending.ended) {
+                return ending.read;
             }
             continue;
         }
-        Wait wait = waitForInput(session, 0);
+        Wait wait = session.input.waitFor(0);
         if (wait == Wait::nothing) {
-            drawWhenIdle(session);
-            // Whatever comes after a wait is typed anew: a line feed then is
-            // a key of its own, not the end of a CR LF.
-            session.ahead.afterCarriageReturn = false;
-            session.signals.waitForKeys(true);
-            wait = waitForInput(session, taken == Take::waitAWhile ? restWait : -1);
-            session.signals.waitForKeys(false);
+            drawWhenIdle(session.jobs, session.display, session.editor);
+            wait = session.input.waitForKeys(taken == Take::waitAWhile ? restWait : -1);
         }
         switch (wait) {
         case Wait::nothing:
-            session.ahead.waitedEnough = true;
+            // The rest of a key did not come: what there is, is keys.
             break;
         case Wait::signals:
-            takeSignals(session);
+            handleSignals(session);
             break;
         case Wait::input:
-            if (!readTyped(session)) {
+            if (!session.input.readTyped()) {
                 return readError();
             }
             break;

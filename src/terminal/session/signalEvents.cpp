@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "terminal/session/jobControl.h"
 #include "terminal/session/resize.h"
 
 namespace {
@@ -13,32 +12,36 @@ bool came(std::uint64_t signals, int number) {
 
 } // namespace
 
-void takeSignals(EditorSession& session) {
+void handleSignals(EditorSession& session) {
     bool continuedNow = false;
     bool resizedNow = false;
-    for (std::uint64_t signals = session.signals.takeCame(); signals != 0;
-         signals = session.signals.takeCame()) {
+    for (std::uint64_t signals = session.signals.collectCame(); signals != 0;
+         signals = session.signals.collectCame()) {
         for (const int ending : SignalPipe::endings) {
             if (came(signals, ending)) {
-                endProgram(session, ending);
+                endProgram(session.display, session.signals, ending);
             }
         }
         if (came(signals, SIGTSTP)) {
-            stopProgram(session, false);
+            session.jobs.stop(false);
         }
         continuedNow = continuedNow || came(signals, SIGCONT);
         resizedNow = resizedNow || came(signals, SIGWINCH);
-        if (came(signals, SIGCONT) && !ownsTerminal(session.terminal)) {
+        if (came(signals, SIGCONT) && !session.jobs.ownsTerminal()) {
             // Its continue, once the shell brings it to the foreground,
             // comes in the next round.
-            session.stops.away = true;
-            stopInTheBackground(session);
+            session.jobs.stopInTheBackground();
         }
     }
     if (continuedNow) {
         // Drawn again at its size now, whatever came with it.
-        continued(session);
-    } else if (resizedNow && !session.stops.away) {
-        resized(session);
+        session.jobs.continued(session.editor);
+    } else if (resizedNow && !session.jobs.isAway()) {
+        resized(session.display, session.input, session.editor);
     }
+}
+
+void endProgram(Display& display, SignalPipe& signals, int number) {
+    display.leaveAsDrawn();
+    signals.endBy(number);
 }

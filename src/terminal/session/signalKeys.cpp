@@ -2,61 +2,48 @@
 
 #include <string>
 
-#include "terminal/session/display.h"
-#include "terminal/session/jobControl.h"
 #include "terminal/session/signalEvents.h"
 
 namespace {
 
-std::wstring shownWith(const EditorSession& session, std::wstring_view mark) {
+std::wstring shownWith(const Editor& editor, std::wstring_view mark) {
     std::wstring text;
     std::size_t cursor = 0;
-    shownText(session.editor, text, cursor);
+    shownText(editor, text, cursor);
     return text.append(mark);
 }
 
 // A fresh line, under the prompt line again, as shells do it.
-void abandonLine(EditorSession& session) {
-    leaveWith(session, shownWith(session, L"^C"));
-    writeToTerminal(session, std::string(session.display.prompt) + "\r\n");
-    beginLine(session.editor);
-    startDrawing(session);
+void abandonLine(Display& display, Editor& editor) {
+    display.finishLine(shownWith(editor, L"^C"));
+    display.startUnderPrompt();
+    beginLine(editor);
 }
 
-void quit(EditorSession& session) {
-    if (!session.signals.takes(SIGQUIT)) {
+void quit(Display& display, SignalPipe& signals, const Editor& editor) {
+    if (!signals.takes(SIGQUIT)) {
         return;
     }
-    Display& display = session.display;
-    const std::wstring text = shownWith(session, L"^\\");
-    std::string out;
-    drawLine(text, text.size(), display.screen, session.terminal.can, display.drawing, out);
-    writeToTerminal(session, out);
-    endProgram(session, SIGQUIT);
+    display.drawText(shownWith(editor, L"^\\"));
+    endProgram(display, signals, SIGQUIT);
 }
 
 } // namespace
 
-SignalKeys signalKeysOf(const termios& found) {
-    return {static_cast<unsigned char>(found.c_cc[VINTR]),
-            static_cast<unsigned char>(found.c_cc[VQUIT]),
-            static_cast<unsigned char>(found.c_cc[VSUSP])};
-}
-
-void takeSignalKeys(EditorSession& session) {
+void actOnSignalKeys(EditorSession& session) {
     while (true) {
-        switch (takeSignalKey(session.ahead, session.terminal.signalKeys)) {
-        case SignalKey::none:
+        switch (session.input.flushToSignalCharacter()) {
+        case SignalCharacter::none:
             return;
-        case SignalKey::interrupt:
-            abandonLine(session);
+        case SignalCharacter::interrupt:
+            abandonLine(session.display, session.editor);
             break;
-        case SignalKey::quit:
-            quit(session);
+        case SignalCharacter::quit:
+            quit(session.display, session.signals, session.editor);
             break;
-        case SignalKey::suspend:
-            stopProgram(session, true);
-            takeSignals(session);
+        case SignalCharacter::suspend:
+            session.jobs.stop(true);
+            handleSignals(session);
             break;
         }
     }

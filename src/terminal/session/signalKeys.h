@@ -14,9 +14,6 @@
 // where job control can. The terminal's characters are those found
 // (c_cc[VINTR], [VQUIT], [VSUSP]); one that is turned off
 // (_POSIX_VDISABLE) is none.
-void takeSignalKeys(EditorSession& session);
-
-// The characters of the modes `found`.
-SignalKeys signalKeysOf(const termios& found);
+void actOnSignalKeys(EditorSession& session);
 
 #endif

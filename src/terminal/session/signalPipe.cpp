@@ -23,6 +23,8 @@ struct Shared {
     volatile sig_atomic_t output = -1;
     volatile sig_atomic_t rowsToLeave = 0;
     termios modes{};
+    // A SignalPipe is open: the handlers are its.
+    bool open = false;
     std::array<bool, signalCount> taken{};
     std::array<struct sigaction, signalCount> found{};
 };
@@ -148,7 +150,7 @@ bool happensAgain(int number, const siginfo_t& info) {
            (number == SIGSEGV || number == SIGBUS || number == SIGFPE || number == SIGILL);
 }
 
-extern "C" void takeFault(int number, siginfo_t* info, void* /*context*/) {
+extern "C" void passFaultOn(int number, siginfo_t* info, void* /*context*/) {
     const int saved = errno;
     putTerminalBack();
     sigaction(number, &shared.found[placeOf(number)], nullptr);
@@ -170,7 +172,7 @@ bool setFlags(int descriptor) {
 
 SignalPipe::SignalPipe() {
     std::array<int, 2> ends{};
-    if (pipe(ends.data()) != 0) {
+    if (shared.open || pipe(ends.data()) != 0) {
         return;
     }
     readEnd_ = ends[0];
@@ -181,6 +183,7 @@ SignalPipe::SignalPipe() {
         readEnd_ = writeEnd_ = -1;
         return;
     }
+    shared.open = true;
     shared.wakeUp = writeEnd_;
     struct sigaction noting {};
     noting.sa_handler = noteSignal;
@@ -189,7 +192,7 @@ SignalPipe::SignalPipe() {
     noting.sa_flags = 0;
     noting.sa_mask = handled();
     struct sigaction faulting {};
-    faulting.sa_sigaction = takeFault;
+    faulting.sa_sigaction = passFaultOn;
     faulting.sa_flags = SA_SIGINFO | SA_ONSTACK;
     faulting.sa_mask = handled();
     for (std::size_t at = 0; at < signalCount; ++at) {
@@ -214,6 +217,7 @@ SignalPipe::~SignalPipe() {
     shared.wakeUp = -1;
     shared.input = shared.output = -1;
     shared.rowsToLeave = 0;
+    shared.open = false;
     close(readEnd_);
     close(writeEnd_);
 }
@@ -231,7 +235,11 @@ bool SignalPipe::takes(int number) const {
     return isOpen() && at < signalCount && shared.taken[at];
 }
 
-std::uint64_t SignalPipe::takeCame() const {
+// NOLINTBEGIN(readability-make-member-function-const,readability-convert-member-functions-to-static)
+// These change what the handlers share, the process's state rather than the
+// object's, which the checks cannot see: they are not const, so that a
+// reader sees that they change something.
+std::uint64_t SignalPipe::collectCame() {
     std::array<char, 64> bytes{};
     while (read(readEnd_, bytes.data(), bytes.size()) > 0) {
     }
@@ -250,7 +258,7 @@ bool SignalPipe::hasCome(int number) const {
     return isOpen() && throughThePipe(at) && shared.came[at] != 0;
 }
 
-void SignalPipe::keepTerminal(int input, int output, const termios& modes) const {
+void SignalPipe::keepTerminal(int input, int output, const termios& modes) {
     if (!isOpen()) {
         return;
     }
@@ -263,20 +271,25 @@ void SignalPipe::keepTerminal(int input, int output, const termios& modes) const
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void SignalPipe::keepRowsToLeave(int rows) const {
+void SignalPipe::keepRowsToLeave(int rows) {
     if (isOpen()) {
         shared.rowsToLeave = rows;
     }
 }
 
-void SignalPipe::waitForKeys(bool waiting) const {
+void SignalPipe::waitForKeys(bool waiting) {
     if (isOpen()) {
         shared.waiting = waiting ? 1 : 0;
     }
 }
 
-void SignalPipe::actAsDefault(int number, bool toGroup) const {
+void SignalPipe::actAsDefault(int number, bool toGroup) {
     if (isOpen()) {
         raiseByDefault(number, toGroup);
     }
 }
+
+void SignalPipe::endBy(int number) {
+    endAtOnce(number);
+}
+// NOLINTEND(readability-make-member-function-const,readability-convert-member-functions-to-static)

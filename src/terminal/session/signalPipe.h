@@ -29,11 +29,12 @@
 // A signal that came ignored stays ignored (nohup leaves SIGHUP so, and a
 // shell without job control SIGINT and SIGQUIT for a job in the background).
 // The handler reaches only what lives for the whole program, so there is
-// one SignalPipe at a time; one that did not open takes nothing and does
-// nothing.
+// one SignalPipe at a time: one made while another is open does not open.
+// One that did not open takes nothing and does nothing.
 class SignalPipe {
 public:
-    // Opens the pipe and takes the signals; check isOpen().
+    // Opens the pipe and takes the signals, unless another SignalPipe is
+    // open; check isOpen().
     SignalPipe();
     // Puts back the handlers found and closes the pipe.
     ~SignalPipe();
@@ -50,28 +51,34 @@ public:
     // The signals that came since the last call, as a set of bits
     // (1 << number). A SIGCONT takes back a SIGTSTP that came before it, as
     // the system does with a stop still pending.
-    [[nodiscard]] std::uint64_t takeCame() const;
-    // Whether `number` has come since the last takeCame, which it leaves for
-    // takeCame to take.
+    [[nodiscard]] std::uint64_t collectCame();
+    // Whether `number` has come since the last collectCame, which it leaves
+    // for collectCame to collect.
     [[nodiscard]] bool hasCome(int number) const;
 
     // The terminal to put back when a signal ends the program at once: the
     // modes to set on `input`, and where to write the line's ends.
-    void keepTerminal(int input, int output, const termios& modes) const;
+    void keepTerminal(int input, int output, const termios& modes);
     // How many rows the cursor goes down (carriage return and line feed
     // each) to the row after the line being edited, before a signal ends
     // the program at once; 0 when no line is shown.
-    void keepRowsToLeave(int rows) const;
+    void keepRowsToLeave(int rows);
     // Says whether the editor waits for keys, and sees to a signal that
     // ends the program itself.
-    void waitForKeys(bool waiting) const;
+    void waitForKeys(bool waiting);
 
     // Does to the program what `number` does by default, and takes the
     // signal again if the program is still there after it: a signal that
     // ends the program ends it with the status its caller expects; a stop
     // signal stops it, sent to the whole process group if `toGroup` (as the
     // terminal sends it), otherwise to the program alone.
-    void actAsDefault(int number, bool toGroup) const;
+    void actAsDefault(int number, bool toGroup);
+
+    // Ends the program by `number` now, as a signal that ends it at once
+    // does: the terminal's modes kept put back, the cursor taken down the
+    // rows kept, then the signal's default action, or exit status 128 plus
+    // `number` should that not end it.
+    [[noreturn]] void endBy(int number);
 
     // The signals taken through the pipe, the others that end the program
     // at once, and the faults.

@@ -1,21 +1,35 @@
 #include "terminal/session/terminalInput.h"
 
 #include <sys/select.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-Wait waitForInput(const EditorSession& session, int timeout, bool keysOnly) {
-    const int terminal = session.terminal.input;
-    const int signals = session.signals.descriptor();
+#include "terminal/keys/cursorReport.h"
+
+TerminalInput::TerminalInput(int input, SignalPipe& signals) : signals_(signals), input_(input) {}
+
+int TerminalInput::descriptor() const {
+    return input_;
+}
+
+void TerminalInput::useSignalCharacters(const termios& found) {
+    signalCharacters_ = {static_cast<unsigned char>(found.c_cc[VINTR]),
+                         static_cast<unsigned char>(found.c_cc[VQUIT]),
+                         static_cast<unsigned char>(found.c_cc[VSUSP])};
+}
+
+Wait TerminalInput::waitFor(int timeout, bool keysOnly) const {
+    const int signals = signals_.descriptor();
     fd_set ready;
     FD_ZERO(&ready);
-    FD_SET(terminal, &ready);
+    FD_SET(input_, &ready);
     if (!keysOnly) {
         FD_SET(signals, &ready);
     }
     timeval wait{timeout / 1000, static_cast<decltype(timeval::tv_usec)>(timeout % 1000) * 1000};
-    const int count = select(std::max(terminal, signals) + 1, &ready, nullptr, nullptr,
+    const int count = select(std::max(input_, signals) + 1, &ready, nullptr, nullptr,
                              timeout < 0 ? nullptr : &wait);
     if (count < 0) {
         return errno == EINTR ? Wait::signals : Wait::failed;
@@ -26,15 +40,23 @@ Wait waitForInput(const EditorSession& session, int timeout, bool keysOnly) {
     return count == 0 ? Wait::nothing : Wait::input;
 }
 
-bool readTyped(EditorSession& session) {
+Wait TerminalInput::waitForKeys(int timeout) {
+    signals_.waitForKeys(true);
+    const Wait wait = waitFor(timeout);
+    signals_.waitForKeys(false);
+    ahead_.notePause(wait == Wait::nothing);
+    return wait;
+}
+
+bool TerminalInput::readTyped() {
     std::size_t room = 0;
-    char* const into = roomFor(session.ahead, room);
+    char* const into = ahead_.roomFor(room);
     if (room == 0) {
         return true;
     }
-    const ssize_t count = read(session.terminal.input, into, room);
+    const ssize_t count = read(input_, into, room);
     if (count > 0) {
-        received(session.ahead, static_cast<std::size_t>(count));
+        ahead_.received(static_cast<std::size_t>(count));
         return true;
     }
     if (count == 0) {
@@ -44,16 +66,11 @@ bool readTyped(EditorSession& session) {
     return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
-bool readWhatIsThere(EditorSession& session) {
-    while (true) {
-        std::size_t room = 0;
-        (void)roomFor(session.ahead, room);
-        if (room == 0) {
-            return true;
-        }
-        switch (waitForInput(session, 0, true)) {
+bool TerminalInput::readWhatIsThere() {
+    while (hasRoom()) {
+        switch (waitFor(0, true)) {
         case Wait::input:
-            if (!readTyped(session)) {
+            if (!readTyped()) {
                 return false;
             }
             break;
@@ -66,4 +83,23 @@ bool readWhatIsThere(EditorSession& session) {
             return false;
         }
     }
+    return true;
+}
+
+bool TerminalInput::hasRoom() {
+    std::size_t room = 0;
+    (void)ahead_.roomFor(room);
+    return room > 0;
+}
+
+Take TerminalInput::takeKey(Key& key) {
+    return ::takeKey(ahead_, key);
+}
+
+SignalCharacter TerminalInput::flushToSignalCharacter() {
+    return ::flushToSignalCharacter(ahead_, signalCharacters_);
+}
+
+int TerminalInput::cutCursorReport() {
+    return ::cutCursorReport(ahead_);
 }

@@ -1,25 +1,66 @@
 #ifndef INFIX_CALC_TERMINAL_SESSION_TERMINAL_INPUT_H
 #define INFIX_CALC_TERMINAL_SESSION_TERMINAL_INPUT_H
 
-#include "terminal/session/editorSession.h"
+#include <termios.h>
+
+#include "terminal/keys/key.h"
+#include "terminal/keys/keyDecoder.h"
+#include "terminal/keys/signalCharacters.h"
+#include "terminal/keys/typeAhead.h"
+#include "terminal/session/signalPipe.h"
 
 // What a wait for the terminal ended with: keys, a signal (or an
 // interruption that may be one), nothing in the time given, a failure.
 enum class Wait { input, signals, nothing, failed };
 
-// Waits up to `timeout` milliseconds (-1: without end) for keys, and for
-// signals unless `keysOnly`. One select(2) on both: poll(2) reports
-// POLLNVAL for a terminal on macOS.
-Wait waitForInput(const EditorSession& session, int timeout, bool keysOnly = false);
+// The terminal as the editor reads it: its descriptor beside the signal
+// pipe's, the bytes typed ahead, the terminal's interrupt, quit and suspend
+// characters, and the waits for keys.
+class TerminalInput {
+public:
+    TerminalInput(int input, SignalPipe& signals);
 
-// Reads what the terminal has to give into the bytes typed ahead, in one
-// read that the terminal is known to answer at once. False, with errno set,
-// when it cannot be read: a terminal that hangs up reads no end of file in
-// the editor's mode (Ctrl-D is a key), and that is EIO.
-bool readTyped(EditorSession& session);
+    [[nodiscard]] int descriptor() const;
 
-// Reads everything the terminal holds now, read after read, until it holds
-// no more or the bytes typed ahead are full; false as for readTyped.
-bool readWhatIsThere(EditorSession& session);
+    // Takes the interrupt, quit and suspend characters of the modes `found`
+    // (c_cc[VINTR], [VQUIT], [VSUSP]).
+    void useSignalCharacters(const termios& found);
+
+    // Waits up to `timeout` milliseconds (-1: without end) for keys, and for
+    // signals unless `keysOnly`. One select(2) on both: poll(2) reports
+    // POLLNVAL for a terminal on macOS.
+    [[nodiscard]] Wait waitFor(int timeout, bool keysOnly = false) const;
+    // Waits for keys as waitFor does, with the signal pipe told that the
+    // editor waits for them, and notes the pause among the bytes typed
+    // ahead.
+    [[nodiscard]] Wait waitForKeys(int timeout);
+
+    // Reads what the terminal has to give into the bytes typed ahead, in one
+    // read that the terminal is known to answer at once. False, with errno
+    // set, when it cannot be read: a terminal that hangs up reads no end of
+    // file in the editor's mode (Ctrl-D is a key), and that is EIO.
+    bool readTyped();
+    // Reads everything the terminal holds now, read after read, until it
+    // holds no more or the bytes typed ahead are full; false as for
+    // readTyped.
+    bool readWhatIsThere();
+    // Whether the bytes typed ahead have room for more.
+    [[nodiscard]] bool hasRoom();
+
+    // The next key typed ahead, as takeKey gives it.
+    Take takeKey(Key& key);
+    // The next of the signal characters typed ahead, and what was typed
+    // before it dropped, as flushToSignalCharacter does.
+    SignalCharacter flushToSignalCharacter();
+    // The cursor's column from a report among the bytes typed ahead, cut out
+    // of them, or -1.
+    int cutCursorReport();
+
+private:
+    SignalPipe& signals_;
+    int input_;
+    TypeAhead ahead_;
+    SignalCharacters signalCharacters_{};
+};
 
 #endif

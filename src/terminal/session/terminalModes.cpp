@@ -36,7 +36,7 @@ void TerminalModes::restore() const {
     }
 }
 
-void TerminalModes::takeOrdinary() {
+void TerminalModes::adoptOrdinary() {
     termios now{};
     if (saved_ && tcgetattr(descriptor_, &now) == 0 && (now.c_lflag & ICANON) != 0) {
         found_ = now;

@@ -38,7 +38,7 @@ public:
     // After the program was stopped: whoever had the terminal meanwhile may
     // have changed its modes. If it is in ordinary (canonical) mode now,
     // these are the modes to put back from now on.
-    void takeOrdinary();
+    void adoptOrdinary();
 
 private:
     int descriptor_;

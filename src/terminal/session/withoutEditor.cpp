@@ -4,7 +4,8 @@
 
 #include "terminal/session/lineEditor.h"
 
-struct EditorSession {};
+// No session is ever begun here.
+void EndSession::operator()(EditorSession* /*session*/) const noexcept {}
 
 LineEditor::LineEditor(std::string_view /*prompt*/) {}
 
