@@ -390,7 +390,9 @@ class JobControlShell:
     Session: it gives the job the terminal, reports on `reports` when the
     job stops (b"stopped N") or ends (b"ended N"), and, stopped, says so on
     the terminal and takes it back until told to continue the job, in the
-    foreground (fg) or with the terminal kept (kill -CONT). With
+    foreground (fg) or with the terminal kept (kill -CONT). As bash does,
+    it puts its own modes (those it started with) on the terminal when it
+    takes it back, and leaves them there when it continues the job. With
     `through_sh`, the job is sh -c, which runs the calculator and waits for
     it: a job of two processes, of which the shell waits for the first."""
 
@@ -403,6 +405,7 @@ class JobControlShell:
         os.close(self.reports)
         os.close(self._commands)
         signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        own_modes = termios.tcgetattr(0)
         job = os.fork()
         if job == 0:
             os.setpgid(0, 0)
@@ -427,6 +430,7 @@ class JobControlShell:
                 os.write(self._reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
                 os._exit(0)
             os.tcsetpgrp(0, os.getpgrp())
+            termios.tcsetattr(0, termios.TCSANOW, own_modes)
             # As shells say it, on a row of its own.
             os.write(1, STOPPED)
             os.write(self._reports_w, b"stopped %d\n" % os.WSTOPSIG(status))

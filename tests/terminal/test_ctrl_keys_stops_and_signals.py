@@ -522,3 +522,46 @@ def test_a_stop_that_cannot_happen_leaves_the_modes_alone_however_fast_keys_come
     assert {"value": value, "status": status} == {"value": "12", "status": 0}
     assert b"^A" not in s.seen and b"^E" not in s.seen, s.tail()
     assert s.text().count(PROMPT) == 2
+
+
+@pytest.mark.parametrize("index, character, keys, value", [
+    # Ctrl-X as the interrupt character drops the line, and 34 is read anew;
+    # as the Ctrl-X prefix it would take the 3.
+    (termios.VINTR, "\x18", "\x1834", "34"),
+    # Ctrl-T as the kill character discards the line typed so far (Ctrl-X
+    # would stay the prefix: readline binds no prefix over).
+    (termios.VKILL, CTRL["T"], "5" + CTRL["T"] + "34", "34"),
+    # Ctrl-T as the erase character rubs out the 2, where it would swap.
+    (termios.VERASE, CTRL["T"], CTRL["T"] + "4", "14"),
+], ids=["stty intr ^X", "stty kill ^T", "stty erase ^T"])
+def test_special_characters_changed_while_stopped_are_taken_after_fg(calc, index, character, keys,
+                                                                     value):
+    """A special character changed at the shell while ^Z has stopped the
+    calculator acts, from the continue on, as the terminal's character does
+    under readline; the modes left at the end carry it too."""
+    shell = JobControlShell()
+    try:
+        with Session(calc, child=shell.child) as s:
+            shell.started()
+            s.ready()
+            s.type("12")
+            s.read_until(re.escape(PROMPT) + rb"\n12$")
+            s.type(CTRL["Z"])
+            assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            # As stty at the shell's prompt sets it.
+            modes = termios.tcgetattr(s.fd)
+            modes[6][index] = character.encode()
+            termios.tcsetattr(s.fd, termios.TCSANOW, modes)
+            shown = len(s.text())
+            shell.go_on()
+            s.wait_for(lambda: PROMPT + b"\n12" in s.text()[shown:], "the line shown again")
+            s.enter(keys)
+            entered = value_of(s.turns()[-1])
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+            left = termios.tcgetattr(s.fd)[6][index]
+    finally:
+        shell.close()
+    assert {"value": entered, "character left": left} == {"value": value,
+                                                          "character left": character.encode()}
+

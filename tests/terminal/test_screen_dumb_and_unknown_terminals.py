@@ -7,6 +7,7 @@ standard error."""
 
 import os
 import signal
+import termios
 
 import pytest
 
@@ -48,6 +49,11 @@ def test_a_long_line_is_edited_on_one_row_with_nothing_but_text(calc, env):
         prompts = t.rows().count(PROMPT_TEXT)
         os.kill(s.pid, signal.SIGSTOP)
         os.waitpid(s.pid, os.WUNTRACED)
+        # Ordinary modes meanwhile, as a shell that takes the terminal puts
+        # them: what tells this stop from a stray continue.
+        modes = termios.tcgetattr(s.fd)
+        modes[3] |= termios.ECHO | termios.ICANON
+        termios.tcsetattr(s.fd, termios.TCSANOW, modes)
         os.kill(s.pid, signal.SIGCONT)
         t.wait_until(lambda: shown_around_cursor(t, line, 0, 1, 80) or
                      ([] if t.rows().count(PROMPT_TEXT) > prompts else ["no prompt line again"]),

@@ -17,7 +17,7 @@ pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be i
                     " (Debian: python3-pyte)" % sys.executable)
 
 from pty_session import (CTRL, LEFT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
-                         expression, last_prompt_row, value_of)
+                         expression, last_prompt_row, value_of, waits_for_input)
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
                          problems_after_resize_as_drawn, problems_of_line, problems_of_screen)
 
@@ -478,9 +478,11 @@ def test_a_resize_while_stopped_is_seen_when_the_program_goes_on(calc):
 @pytest.mark.parametrize("answers", [True, False], ids=["answers", "does-not-answer"])
 def test_a_stop_that_nothing_is_written_during_leaves_the_line_whole(calc, answers):
     """Stopped where it cannot see it coming (SIGSTOP) and continued with
-    nothing written meanwhile, the cursor on the first of the line's two
-    rows: the line is left whole, and the prompt line and the line are shown
-    again under it, whether the terminal says where its cursor is or not."""
+    nothing written meanwhile but the terminal's ordinary modes put on it
+    (what tells that stop from a stray continue), the cursor on the first
+    of the line's two rows: the line is left whole, and the prompt line and
+    the line are shown again under it, whether the terminal says where its
+    cursor is or not."""
     text, _ = expression(61)
     with Screen(calc, 24, 40, answers=answers) as t:
         t.session.ready()
@@ -488,6 +490,9 @@ def test_a_stop_that_nothing_is_written_during_leaves_the_line_whole(calc, answe
         t.wait_until(lambda: problems_of_line(t, text, 0, 40), "before the stop")
         os.kill(t.session.pid, signal.SIGSTOP)
         os.waitpid(t.session.pid, os.WUNTRACED)
+        modes = termios.tcgetattr(t.session.fd)
+        modes[3] |= termios.ECHO | termios.ICANON
+        termios.tcsetattr(t.session.fd, termios.TCSANOW, modes)
         os.kill(t.session.pid, signal.SIGCONT)
         t.wait_until(lambda: problems_of_line(t, text, 0, 40) or
                      ([] if t.rows().count(PROMPT_TEXT) == 2 else ["one prompt line"]),
@@ -495,3 +500,27 @@ def test_a_stop_that_nothing_is_written_during_leaves_the_line_whole(calc, answe
         rows = t.rows()
         prompt = last_prompt_row(rows)
         assert rows[prompt - 3:prompt] == [PROMPT_TEXT, text[:40], text[40:]], t.show()
+
+
+def test_continues_that_follow_no_stop_draw_nothing(calc):
+    """SIGCONT sent 20 times, 10 ms apart, to the calculator while it runs
+    and 12+3 is typed: no stop came before any of them, so, as at readline,
+    nothing is drawn again; the prompt line and the line are on the screen
+    once, and the line is entered as typed."""
+    typed = "12+3"
+    with Screen(calc, 24, 80) as t:
+        s = t.session
+        s.ready()
+        for number in range(20):
+            if number % 5 == 0:
+                s.type_read(typed[number // 5].encode())
+            os.kill(s.pid, signal.SIGCONT)
+            time.sleep(0.01)
+        s.poll_until(lambda: waits_for_input(s.pid) and not s.read_some(0),
+                     "the calculator to see to the continues and wait")
+        rows = t.rows()
+        s.enter()
+        value = value_of(s.turns()[-1])
+    assert {"prompt lines": rows.count(PROMPT_TEXT), "lines": rows.count(typed),
+            "written": s.text().count(PROMPT_TEXT.encode())} == {"prompt lines": 1, "lines": 1, "written": 2}
+    assert value == "15"

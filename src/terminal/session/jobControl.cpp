@@ -18,7 +18,32 @@ bool jobControlCanStop() {
     return session >= 0 && getsid(getppid()) == session;
 }
 
+// The terminal's erase, kill, word-erase and literal-next characters of
+// the modes `found`; one that is turned off (_POSIX_VDISABLE) is none.
+TerminalCharacters terminalCharactersOf(const termios& found) {
+    const auto character = [&found](int index) {
+        const auto byte = static_cast<unsigned char>(found.c_cc[index]);
+        return byte == static_cast<unsigned char>(_POSIX_VDISABLE) ? noCharacter
+                                                                   : static_cast<wchar_t>(byte);
+    };
+    TerminalCharacters characters;
+    characters.erase = character(VERASE);
+    characters.kill = character(VKILL);
+#ifdef VWERASE
+    characters.wordErase = character(VWERASE);
+#endif
+#ifdef VLNEXT
+    characters.literalNext = character(VLNEXT);
+#endif
+    return characters;
+}
+
 } // namespace
+
+void useSpecialCharacters(const termios& found, TerminalInput& input, Editor& editor) {
+    input.useSignalCharacters(found);
+    bindTerminalCharacters(editor, terminalCharactersOf(found));
+}
 
 JobControl::JobControl(SignalPipe& signals, TerminalModes& modes, TerminalInput& input,
                        Display& display)
@@ -59,22 +84,39 @@ void JobControl::stopInTheBackground() {
     signals_.actAsDefault(SIGTTOU, true);
 }
 
+// SIGCONT comes by itself too (kill -CONT to a program that runs), and a
+// stop by SIGSTOP cannot be caught: what tells it afterwards is a shell
+// that took the terminal meanwhile and left its own modes on it. A shell
+// that puts the job's modes back when it continues it (as it saved them at
+// the stop) leaves the terminal as a stray continue does: nothing tells
+// the two apart, and the editor then draws nothing and sets nothing, as for
+// a stray continue; what the shell wrote stays above the line until the
+// line is next drawn.
+bool JobControl::wasStopped() const {
+    return stoppedHere_ || away_ || !modes_.inEditorModes();
+}
+
 // Without an answer to where the cursor is: after a stop of the editor's
 // own (which left the cursor after the line), or a time away while another
 // group had the terminal, a row is begun, and after any other the line is
 // left. A continue that comes before the line is drawn needs no more: the
 // prompt line was printed after it.
-void JobControl::continued(const Editor& editor) {
+void JobControl::continued(Editor& editor) {
     if (!ownsTerminal()) {
         // Orphaned, or continued in the background again: the next signal,
         // or the next key, finds whether it has the terminal by then.
         away_ = true;
         return;
     }
+    if (!wasStopped()) {
+        return;
+    }
     // The modes the terminal is in now, if ordinary, are those to put back
-    // from now on, at the end and by a signal that ends the program.
+    // from now on, at the end and by a signal that ends the program, and
+    // their special characters those the editor acts on.
     modes_.adoptOrdinary();
     signals_.keepTerminal(input_.descriptor(), display_.output(), modes_.found());
+    useSpecialCharacters(modes_.found(), input_, editor);
     (void)modes_.setEditorModes();
     const bool writtenOn = stoppedHere_ || away_;
     stoppedHere_ = away_ = false;

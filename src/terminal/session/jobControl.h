@@ -34,12 +34,14 @@ public:
     void stop(bool toGroup);
 
     // The program goes on after a stop: whoever had the terminal meanwhile
-    // may have changed its modes and its size, and written on it; the
-    // editor's mode is set again and, where the line is on the screen, the
-    // prompt line and what `editor` shows are shown again on a row of their
-    // own. While another process group has the terminal nothing is drawn and
-    // nothing is set.
-    void continued(const Editor& editor);
+    // may have changed its modes, its special characters and its size, and
+    // written on it; the modes as found now (if ordinary) and their special
+    // characters are taken, the editor's mode is set again and, where the
+    // line is on the screen, the prompt line and what `editor` shows are
+    // shown again on a row of their own. While another process group has the
+    // terminal nothing is drawn and nothing is set; a continue that followed
+    // no stop (wasStopped) changes nothing and draws nothing.
+    void continued(Editor& editor);
 
     // A continue that finds another process group holding the terminal: the
     // program is away, and stops again, as a job in the background that
@@ -49,6 +51,11 @@ public:
     void stopInTheBackground();
 
 private:
+    // Whether the continue now follows a stop: one of the editor's own, a
+    // time away, or one it could not see coming that left the terminal in
+    // other modes than the editor's.
+    [[nodiscard]] bool wasStopped() const;
+
     SignalPipe& signals_;
     TerminalModes& modes_;
     TerminalInput& input_;
@@ -58,5 +65,11 @@ private:
     bool stoppedHere_ = false;
     bool away_ = false;
 };
+
+// Takes the special characters of the terminal's modes `found`: the
+// interrupt, quit and suspend characters that `input` acts on, and the
+// erase, kill, word-erase and literal-next characters that `editor` binds
+// as readline does.
+void useSpecialCharacters(const termios& found, TerminalInput& input, Editor& editor);
 
 #endif

@@ -6,32 +6,13 @@
 
 #include "terminal/session/characterSet.h"
 #include "terminal/session/editorSession.h"
+#include "terminal/session/jobControl.h"
 #include "terminal/session/lineReading.h"
 
 namespace {
 
 bool fitsSelect(int descriptor) {
     return descriptor >= 0 && descriptor < FD_SETSIZE;
-}
-
-// The terminal's erase, kill, word-erase and literal-next characters of
-// the modes `found`, which the editor binds as readline does.
-TerminalCharacters terminalCharactersOf(const termios& found) {
-    const auto character = [&found](int index) {
-        const auto byte = static_cast<unsigned char>(found.c_cc[index]);
-        return byte == static_cast<unsigned char>(_POSIX_VDISABLE) ? noCharacter
-                                                                   : static_cast<wchar_t>(byte);
-    };
-    TerminalCharacters characters;
-    characters.erase = character(VERASE);
-    characters.kill = character(VKILL);
-#ifdef VWERASE
-    characters.wordErase = character(VWERASE);
-#endif
-#ifdef VLNEXT
-    characters.literalNext = character(VLNEXT);
-#endif
-    return characters;
 }
 
 // Takes the terminal: the signals, the capabilities of its entry, its
@@ -45,8 +26,7 @@ bool startEditor(EditorSession& session) {
         return false;
     }
     session.display.readEntry();
-    session.input.useSignalCharacters(modes.found());
-    bindTerminalCharacters(session.editor, terminalCharactersOf(modes.found()));
+    useSpecialCharacters(modes.found(), session.input, session.editor);
     session.jobs.allowSuspend();
     session.signals.keepTerminal(session.input.descriptor(), session.display.output(),
                                  modes.found());

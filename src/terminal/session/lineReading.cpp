@@ -17,7 +17,7 @@ constexpr int restWait = 500;
 // Draws what the editor shows, once nothing more has been typed. Where the
 // program was continued while another process group had the terminal, it
 // draws only once it has the terminal again, and then the prompt line too.
-void drawWhenIdle(JobControl& jobs, Display& display, const Editor& editor) {
+void drawWhenIdle(JobControl& jobs, Display& display, Editor& editor) {
     if (!jobs.isAway()) {
         display.drawShown(editor);
     } else if (jobs.ownsTerminal()) {

@@ -1,5 +1,8 @@
 #include "terminal/session/terminalModes.h"
 
+#include <algorithm>
+#include <iterator>
+
 termios editorModes(const termios& found) {
     termios modes = found;
     modes.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP);
@@ -28,6 +31,17 @@ const termios& TerminalModes::found() const {
 bool TerminalModes::setEditorModes() const {
     const termios modes = editorModes(found_);
     return saved_ && tcsetattr(descriptor_, TCSANOW, &modes) == 0;
+}
+
+bool TerminalModes::inEditorModes() const {
+    termios now{};
+    if (!saved_ || tcgetattr(descriptor_, &now) != 0) {
+        return false;
+    }
+    const termios editor = editorModes(found_);
+    return now.c_iflag == editor.c_iflag && now.c_oflag == editor.c_oflag &&
+           now.c_cflag == editor.c_cflag && now.c_lflag == editor.c_lflag &&
+           std::equal(std::begin(now.c_cc), std::end(now.c_cc), std::begin(editor.c_cc));
 }
 
 void TerminalModes::restore() const {

@@ -32,6 +32,10 @@ public:
     // Sets the editor's modes, now: nothing typed is thrown away, and
     // nothing waits for output to drain. False where the terminal refuses.
     [[nodiscard]] bool setEditorModes() const;
+    // Whether the terminal is in the editor's modes now, as setEditorModes
+    // left it: flags, special characters, VMIN and VTIME. False where they
+    // cannot be read.
+    [[nodiscard]] bool inEditorModes() const;
     // Puts the modes found back now, in the same way: the terminal may not
     // be taking any output.
     void restore() const;
