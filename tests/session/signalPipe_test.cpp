@@ -108,9 +108,28 @@ struct Ending {
 // How the child meets the signal.
 enum class Meets { raised, sent, fault, overflow };
 
-// Exits with a status of its own, so that the test sees that the handler
-// found before the pipe's was reached.
-extern "C" void foundHandler(int number) {
+// Where the handler found writes whose report it was given: the terminal's
+// side, in the child. A handler can reach nothing else.
+volatile sig_atomic_t reportTo = -1;
+
+// Whether another process or the program itself sent the signal, rather
+// than the processor raising it for an instruction.
+bool wasSent(const siginfo_t& info) {
+#ifdef SI_TKILL
+    if (info.si_code == SI_TKILL) {
+        return true;
+    }
+#endif
+    return info.si_code == SI_USER || info.si_code == SI_QUEUE;
+}
+
+// Writes whether its report is the processor's own ('F', as a sanitizer
+// needs it to tell the fault's address) or a signal sent ('S'), then exits
+// with a status of its own, so that the test sees that the handler found
+// before the pipe's was reached.
+extern "C" void foundHandler(int number, siginfo_t* info, void* /*context*/) {
+    const char origin = wasSent(*info) ? 'S' : 'F';
+    (void)write(reportTo, &origin, 1);
     _exit(100 + number);
 }
 
@@ -170,9 +189,10 @@ Ending endedBy(int number, Meets meets, bool withHandler) {
         if (withHandler) {
             // On the alternate stack, as a sanitizer's is: after a stack
             // overflow it could run nowhere else.
+            reportTo = side;
             struct sigaction taking {};
-            taking.sa_handler = foundHandler;
-            taking.sa_flags = SA_ONSTACK;
+            taking.sa_sigaction = foundHandler;
+            taking.sa_flags = SA_ONSTACK | SA_SIGINFO;
             sigemptyset(&taking.sa_mask);
             sigaction(number, &taking, nullptr);
         }
@@ -242,7 +262,7 @@ class Faults : public testing::TestWithParam<FaultCase> {};
 
 // The modes put back and the cursor past the line, then the handler that
 // was there before: the default action, where none was set, or the
-// program's own.
+// program's own, with the processor's report of a fault.
 TEST_P(Faults, PutTheTerminalBackAndGoToTheHandlerFound) {
     const FaultCase fault = GetParam();
     // Under the sanitizers some of these have their handler already, which
@@ -256,6 +276,12 @@ TEST_P(Faults, PutTheTerminalBackAndGoToTheHandlerFound) {
         if (withHandler) {
             ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status;
             EXPECT_EQ(WEXITSTATUS(ending.status), 100 + fault.number);
+            // A fault is not raised again but left to happen again, so that
+            // the handler found gets the processor's own report of it.
+            const bool fromProcessor =
+                fault.meets == Meets::fault || fault.meets == Meets::overflow;
+            EXPECT_NE(ending.sent.find(fromProcessor ? 'F' : 'S'), std::string::npos)
+                << ending.sent;
         } else if (sanitizerTakesIt) {
             ASSERT_TRUE(WIFEXITED(ending.status)) << ending.status;
             EXPECT_NE(WEXITSTATUS(ending.status), 0);

@@ -17,7 +17,8 @@ pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be i
                     " (Debian: python3-pyte)" % sys.executable)
 
 from pty_session import (CTRL, LEFT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
-                         expression, last_prompt_row, value_of, waits_for_input)
+                         expression, last_prompt_row, signal_pending, value_of,
+                         waits_for_input)
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
                          problems_after_resize_as_drawn, problems_of_line, problems_of_screen)
 
@@ -144,6 +145,39 @@ def test_keys_typed_while_the_terminal_is_asked(calc, ahead, first, rest, line, 
     with Session(calc) as reference:
         reference.enter(line, LEFT * (len(line) - offset), shift_f3)
     assert turns == reference.turns(), "the line with Shift-F3"
+
+
+def test_a_signal_during_the_question_waits_while_the_terminal_answers_late(calc):
+    """A resize that comes while the editor waits for the terminal's answer
+    to where its cursor is waits its turn: the answer that comes after it is
+    still taken, and the redraw is exact."""
+    with Screen(calc, 24, 60) as t:
+        t.session.ready()
+        t.session.type(TEXT)
+        t.wait_until(lambda: problems_of_line(t, TEXT, 100, 60), "before the resize")
+        pid = t.session.pid
+        signalled = []
+
+        def answer(report):
+            if not signalled:
+                signalled.append(True)
+                os.kill(pid, signal.SIGWINCH)
+                # Late: once the signal has been taken and the editor waits
+                # again.
+                t.session.poll_quietly(
+                    lambda: not signal_pending(pid, signal.SIGWINCH) and waits_for_input(pid),
+                    "the editor to wait with the signal taken")
+            t.answer(report)
+
+        t.screen.write_process_input = answer
+        above = t.rows_above_prompt(45)
+        t.resize(24, 45)
+        t.wait_until(lambda: problems_after_resize(t, TEXT, 100, 45, above, True),
+                     "after the resize")
+        assert signalled, "the editor asked where the cursor is"
+        t.session.enter()
+        turn = t.session.turns()[-1]
+    assert value_of(turn) == expression(100)[1], "the line entered gives\n%s" % turn.decode()
 
 
 WIDTH_CASES = [

@@ -38,7 +38,9 @@ public:
     // Reads what the terminal has to give into the bytes typed ahead, in one
     // read that the terminal is known to answer at once. False, with errno
     // set, when it cannot be read: a terminal that hangs up reads no end of
-    // file in the editor's mode (Ctrl-D is a key), and that is EIO.
+    // file in the editor's mode (Ctrl-D is a key), and that is EIO. With the
+    // bytes typed ahead full it reads nothing, and that is no failure: the
+    // terminal keeps the rest.
     bool readTyped();
     // Reads everything the terminal holds now, read after read, until it
     // holds no more or the bytes typed ahead are full; false as for
