@@ -35,6 +35,11 @@ struct Shared {
 
 Shared shared;
 
+// Where `number` is kept among the arrays by signal number.
+std::size_t slot(int number) {
+    return static_cast<std::size_t>(number);
+}
+
 // Where `number` is among the signals taken through the pipe, or past them.
 std::size_t placeOf(int number) {
     std::size_t at = 0;
@@ -63,55 +68,38 @@ bool endsTheProgram(int number) {
 // program by default (terminating it, or with a core dump), the real-time
 // ones too.
 bool leavesTheProgramByDefault(int number) {
-    // Ignored by default everywhere, and stopping or continuing.
-    static constexpr std::array<int, 9> everywhere{SIGCHLD, SIGURG,  SIGWINCH, SIGCONT, SIGTSTP,
-                                                   SIGTTIN, SIGTTOU, SIGSTOP,  SIGKILL};
-    if (std::find(everywhere.begin(), everywhere.end(), number) != everywhere.end()) {
-        return true;
-    }
+    static constexpr std::array leaving {
+        // Ignored by default, stopping and continuing, and uncatchable.
+        SIGCHLD, SIGURG, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL,
 #if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
     defined(__DragonFly__)
-    // The BSDs ignore SIGIO by default, where System V and Linux end.
-    if (number == SIGIO) {
-        return true;
-    }
+            // The BSDs ignore SIGIO by default, where System V and Linux end.
+            SIGIO,
 #endif
+        // Those of some systems alone, all ignored by default.
 #ifdef SIGINFO
-    if (number == SIGINFO) {
-        return true;
-    }
+            SIGINFO,
 #endif
 #ifdef SIGTHR
-    if (number == SIGTHR) {
-        return true;
-    }
+            SIGTHR,
 #endif
 #ifdef SIGLIBRT
-    if (number == SIGLIBRT) {
-        return true;
-    }
+            SIGLIBRT,
 #endif
 #ifdef SIGLWP
-    if (number == SIGLWP) {
-        return true;
-    }
+            SIGLWP,
 #endif
 #ifdef SIGWAITING
-    if (number == SIGWAITING) {
-        return true;
-    }
+            SIGWAITING,
 #endif
 #ifdef SIGCANCEL
-    if (number == SIGCANCEL) {
-        return true;
-    }
+            SIGCANCEL,
 #endif
 #ifdef SIGFREEZE
-    if (number == SIGFREEZE || number == SIGTHAW) {
-        return true;
-    }
+            SIGFREEZE, SIGTHAW,
 #endif
-    return false;
+    };
+    return std::find(leaving.begin(), leaving.end(), number) != leaving.end();
 }
 
 // A signal whose default ends the program and that is neither taken
@@ -223,7 +211,7 @@ bool happensAgain(int number, const siginfo_t& info) {
 extern "C" void passFaultOn(int number, siginfo_t* info, void* /*context*/) {
     const int saved = errno;
     putTerminalBack();
-    sigaction(number, &shared.found[number], nullptr);
+    sigaction(number, &shared.found[slot(number)], nullptr);
     if (!happensAgain(number, *info)) {
         // Blocked while this handler runs: it comes to the handler found
         // as soon as this one returns.
@@ -268,9 +256,9 @@ SignalPipe::SignalPipe() {
     shared.blocked = noting.sa_mask;
     for (int number = 1; number < signalLimit; ++number) {
         const bool handled = throughThePipe(number) || isFault(number) || endsAtOnce(number);
-        shared.taken[number] = handled && mayTake(number, shared.found[number]) &&
-                               shared.found[number].sa_handler != SIG_IGN;
-        if (shared.taken[number]) {
+        shared.taken[slot(number)] = handled && mayTake(number, shared.found[slot(number)]) &&
+                                     shared.found[slot(number)].sa_handler != SIG_IGN;
+        if (shared.taken[slot(number)]) {
             sigaction(number, isFault(number) ? &faulting : &noting, nullptr);
         }
     }
@@ -281,9 +269,9 @@ SignalPipe::~SignalPipe() {
         return;
     }
     for (int number = 1; number < signalLimit; ++number) {
-        if (shared.taken[number]) {
-            sigaction(number, &shared.found[number], nullptr);
-            shared.taken[number] = false;
+        if (shared.taken[slot(number)]) {
+            sigaction(number, &shared.found[slot(number)], nullptr);
+            shared.taken[slot(number)] = false;
         }
     }
     shared.wakeUp = -1;
@@ -303,7 +291,7 @@ int SignalPipe::descriptor() const {
 }
 
 bool SignalPipe::takes(int number) const {
-    return isOpen() && number > 0 && number < signalLimit && shared.taken[number];
+    return isOpen() && number > 0 && number < signalLimit && shared.taken[slot(number)];
 }
 
 // NOLINTBEGIN(readability-make-member-function-const,readability-convert-member-functions-to-static)
