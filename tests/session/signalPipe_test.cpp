@@ -73,6 +73,7 @@ TEST(SignalPipe, OpensOnlyWhileNoOtherIsOpen) {
 TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
     void (*const hangUp)(int) = std::signal(SIGHUP, SIG_IGN);
     void (*const trap)(int) = std::signal(SIGTRAP, SIG_IGN);
+    void (*const realTime)(int) = std::signal(SIGRTMIN, SIG_IGN);
     {
         SignalPipe signals;
         ASSERT_TRUE(signals.isOpen());
@@ -81,7 +82,11 @@ TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
         EXPECT_TRUE(signals.takes(SIGTERM));
         EXPECT_TRUE(signals.takes(SIGUSR1));
         EXPECT_TRUE(signals.takes(SIGSYS));
-        EXPECT_FALSE(signals.takes(SIGCHLD));
+        EXPECT_TRUE(signals.takes(SIGRTMAX));
+        EXPECT_FALSE(signals.takes(SIGRTMIN));
+        for (const int left : {SIGCHLD, SIGURG, SIGTTIN, SIGTTOU, SIGKILL, SIGSTOP}) {
+            EXPECT_FALSE(signals.takes(left)) << left;
+        }
         raise(SIGHUP);
         EXPECT_EQ(signals.collectCame(), 0U);
     }
@@ -93,7 +98,10 @@ TEST(SignalPipe, LeavesASignalThatCameIgnoredAndPutsBackWhatItFound) {
     sigaction(SIGSYS, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
     std::signal(SIGHUP, hangUp);
+    sigaction(SIGRTMIN, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
     std::signal(SIGTRAP, trap);
+    std::signal(SIGRTMIN, realTime);
 }
 
 // What a child that sets the editor's mode on a pseudo-terminal and then
@@ -243,7 +251,9 @@ int newlines(const std::string& sent) {
 }
 
 TEST(SignalPipe, EndsTheProgramAtOnceWithTheModesPutBackWhenNotWaitingForKeys) {
-    for (const int number : {SIGTERM, SIGHUP, SIGUSR1, SIGALRM}) {
+    // SIGRTMIN and SIGRTMAX are known only as the program runs.
+    for (const int number :
+         {SIGTERM, SIGHUP, SIGUSR1, SIGALRM, SIGPIPE, SIGIO, SIGRTMIN, SIGRTMIN + 1, SIGRTMAX}) {
         SCOPED_TRACE(number);
         const Ending ending = endedBy(number, Meets::raised, false);
         ASSERT_TRUE(WIFSIGNALED(ending.status));

@@ -1,6 +1,7 @@
 """Ctrl-C, Ctrl-Z and Ctrl-D at the editor, the calculator stopped and
 continued, and the terminal's modes once the run is over."""
 
+import ast
 import contextlib
 import itertools
 import os
@@ -565,3 +566,88 @@ def test_special_characters_changed_while_stopped_are_taken_after_fg(calc, index
     assert {"value": entered, "character left": left} == {"value": value,
                                                           "character left": character.encode()}
 
+
+def not_ending_by_default():
+    """The signals whose default action is not to end the program: ignored,
+    stopping or continuing it, or that cannot be caught."""
+    names = ["SIGCHLD", "SIGURG", "SIGWINCH", "SIGCONT", "SIGTSTP", "SIGTTIN", "SIGTTOU",
+             "SIGSTOP", "SIGKILL", "SIGINFO", "SIGTHR", "SIGLIBRT", "SIGLWP", "SIGWAITING",
+             "SIGCANCEL", "SIGFREEZE", "SIGTHAW"]
+    if not os.uname().sysname == "Linux":
+        names.append("SIGIO")
+    return {getattr(signal, name) for name in names if hasattr(signal, name)}
+
+
+def signal_name(number):
+    if signal.SIGRTMIN <= number <= signal.SIGRTMAX:
+        return "SIGRTMIN+%d" % (number - signal.SIGRTMIN)
+    return signal.Signals(number).name
+
+
+# Every signal of the system that ends the program by default, in the order
+# of their numbers.
+ENDING_BY_DEFAULT = sorted(set(signal.valid_signals()) - not_ending_by_default())
+
+
+@contextlib.contextmanager
+def session_with_modes(calc):
+    """A session, and the terminal's modes as the calculator found them.
+    The calculator starts with the signals' default actions, as a shell
+    starts it (Python ignores SIGPIPE and SIGXFSZ, and a child keeps that)."""
+    found, told = os.pipe()
+
+    def child(calc, env):
+        for number in ENDING_BY_DEFAULT:
+            signal.signal(number, signal.SIG_DFL)
+        os.close(found)
+        os.write(told, repr(termios.tcgetattr(0)).encode())
+        os.close(told)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+    with Session(calc, child=child) as s:
+        os.close(told)
+        with os.fdopen(found, "rb") as modes:
+            before = ast.literal_eval(modes.read().decode())
+        yield s, before
+
+
+def sanitized_status(number, pytestconfig):
+    """The status of an end by `number`, which the sanitizers take for
+    themselves when it is theirs."""
+    if pytestconfig.getoption("sanitized") and number in TAKEN_BY_SANITIZERS:
+        return 1
+    return -number
+
+
+@pytest.mark.parametrize("number", ENDING_BY_DEFAULT, ids=signal_name)
+def test_every_signal_that_ends_by_default_puts_the_terminal_back_while_editing(
+        calc, number, pytestconfig):
+    """Sent while a line is edited, a signal whose default ends the program
+    ends it as that signal does, the terminal in the modes found."""
+    with session_with_modes(calc) as (s, before):
+        s.ready()
+        s.type("12+3")
+        s.read_until(re.escape(PROMPT) + rb"\n12\+3$")
+        s.poll_until(lambda: waits_for_input(s.pid), "the calculator to wait")
+        os.kill(s.pid, number)
+        s.poll_quietly(lambda: os.waitid(os.P_PID, s.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT),
+                       "the calculator to end")
+        after = termios.tcgetattr(s.fd)
+        assert s.exit_status() == sanitized_status(number, pytestconfig)
+    assert after == before
+
+
+@pytest.mark.parametrize("number", [signal.SIGPIPE, signal.SIGIO, signal.SIGUSR2,
+                                    signal.SIGRTMIN, signal.SIGRTMAX], ids=signal_name)
+def test_a_signal_that_ends_by_default_puts_the_terminal_back_while_a_turn_prints(calc, number):
+    """Sent while a turn waits to print, with nothing reading the terminal,
+    it ends the program at once, the terminal in the modes found."""
+    with session_with_modes(calc) as (s, before):
+        s.ready()
+        fill_terminal(s, s.pid)
+        os.kill(s.pid, number)
+        s.poll_quietly(lambda: os.waitid(os.P_PID, s.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT),
+                       "the calculator to end, nothing read")
+        after = termios.tcgetattr(s.fd)
+        assert s.exit_status() == -number
+    assert after == before

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::size_t signalCount =
-    SignalPipe::numbers.size() + SignalPipe::endingAtOnce.size() + SignalPipe::faults.size();
+// One more than the highest signal number, SIGRTMAX included.
+constexpr int signalLimit = NSIG;
 
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only
@@ -25,32 +25,37 @@ struct Shared {
     termios modes{};
     // A SignalPipe is open: the handlers are its.
     bool open = false;
-    std::array<bool, signalCount> taken{};
-    std::array<struct sigaction, signalCount> found{};
+    // Both by signal number.
+    std::array<bool, signalLimit> taken{};
+    std::array<struct sigaction, signalLimit> found{};
+    // The signals blocked while a handler runs and while what it reaches is
+    // written: those taken through the pipe and those that end at once.
+    sigset_t blocked{};
 };
 
 Shared shared;
 
-int numberAt(std::size_t at) {
-    const std::size_t ending = SignalPipe::numbers.size();
-    const std::size_t fault = ending + SignalPipe::endingAtOnce.size();
-    if (at < ending) {
-        return SignalPipe::numbers[at];
-    }
-    return at < fault ? SignalPipe::endingAtOnce[at - ending] : SignalPipe::faults[at - fault];
+// Where `number` is kept among the arrays by signal number.
+std::size_t slot(int number) {
+    return static_cast<std::size_t>(number);
 }
 
-// Where `number` is among all the signals taken, or signalCount.
+// Where `number` is among the signals taken through the pipe, or past them.
 std::size_t placeOf(int number) {
     std::size_t at = 0;
-    while (at < signalCount && numberAt(at) != number) {
+    while (at < SignalPipe::numbers.size() && SignalPipe::numbers[at] != number) {
         ++at;
     }
     return at;
 }
 
-bool throughThePipe(std::size_t at) {
-    return at < SignalPipe::numbers.size();
+bool throughThePipe(int number) {
+    return placeOf(number) < SignalPipe::numbers.size();
+}
+
+bool isFault(int number) {
+    const auto& faults = SignalPipe::faults;
+    return std::find(faults.begin(), faults.end(), number) != faults.end();
 }
 
 bool endsTheProgram(int number) {
@@ -58,16 +63,69 @@ bool endsTheProgram(int number) {
     return std::find(endings.begin(), endings.end(), number) != endings.end();
 }
 
+// Whether the default action of `number` is to be ignored, to stop or to
+// continue the program, or it cannot be caught: every other signal ends the
+// program by default (terminating it, or with a core dump), the real-time
+// ones too.
+bool leavesTheProgramByDefault(int number) {
+    static constexpr std::array leaving {
+        // Ignored by default, stopping and continuing, and uncatchable.
+        SIGCHLD, SIGURG, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL,
+#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
+    defined(__DragonFly__)
+            // The BSDs ignore SIGIO by default, where System V and Linux end.
+            SIGIO,
+#endif
+        // Those of some systems alone, all ignored by default.
+#ifdef SIGINFO
+            SIGINFO,
+#endif
+#ifdef SIGTHR
+            SIGTHR,
+#endif
+#ifdef SIGLIBRT
+            SIGLIBRT,
+#endif
+#ifdef SIGLWP
+            SIGLWP,
+#endif
+#ifdef SIGWAITING
+            SIGWAITING,
+#endif
+#ifdef SIGCANCEL
+            SIGCANCEL,
+#endif
+#ifdef SIGFREEZE
+            SIGFREEZE, SIGTHAW,
+#endif
+    };
+    return std::find(leaving.begin(), leaving.end(), number) != leaving.end();
+}
+
+// A signal whose default ends the program and that is neither taken
+// through the pipe nor a fault: its handler puts the terminal back and ends
+// the program at once.
+bool endsAtOnce(int number) {
+    return !leavesTheProgramByDefault(number) && !throughThePipe(number) && !isFault(number);
+}
+
+// Whether the program may set a handler for `number`: a number the system
+// has no signal for, and those the threads library keeps for itself (NPTL's
+// below SIGRTMIN), are refused.
+bool mayTake(int number, struct sigaction& found) {
+    return sigaction(number, nullptr, &found) == 0;
+}
+
 // The signals taken through the pipe and those that end the program at
-// once, blocked while a handler runs and while what it reaches is written.
-sigset_t handled() {
+// once, blocked while a handler runs so that one handler ends the program
+// or notes a signal before another starts.
+sigset_t blockedWhileHandled() {
     sigset_t all;
     sigemptyset(&all);
-    for (const int number : SignalPipe::numbers) {
-        sigaddset(&all, number);
-    }
-    for (const int number : SignalPipe::endingAtOnce) {
-        sigaddset(&all, number);
+    for (int number = 1; number < signalLimit; ++number) {
+        if (throughThePipe(number) || endsAtOnce(number)) {
+            sigaddset(&all, number);
+        }
     }
     return all;
 }
@@ -117,7 +175,7 @@ void raiseByDefault(int number, bool toGroup) {
 extern "C" void noteSignal(int number) {
     const int saved = errno;
     const std::size_t at = placeOf(number);
-    if (!throughThePipe(at) || (endsTheProgram(number) && shared.waiting == 0)) {
+    if (at == SignalPipe::numbers.size() || (endsTheProgram(number) && shared.waiting == 0)) {
         endAtOnce(number);
     }
     shared.came[at] = 1;
@@ -153,7 +211,7 @@ bool happensAgain(int number, const siginfo_t& info) {
 extern "C" void passFaultOn(int number, siginfo_t* info, void* /*context*/) {
     const int saved = errno;
     putTerminalBack();
-    sigaction(number, &shared.found[placeOf(number)], nullptr);
+    sigaction(number, &shared.found[slot(number)], nullptr);
     if (!happensAgain(number, *info)) {
         // Blocked while this handler runs: it comes to the handler found
         // as soon as this one returns.
@@ -190,17 +248,18 @@ SignalPipe::SignalPipe() {
     // No SA_RESTART, as the editor's reads and waits, and the stream
     // buffer's, go on by themselves after an interruption.
     noting.sa_flags = 0;
-    noting.sa_mask = handled();
+    noting.sa_mask = blockedWhileHandled();
     struct sigaction faulting {};
     faulting.sa_sigaction = passFaultOn;
     faulting.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    faulting.sa_mask = handled();
-    for (std::size_t at = 0; at < signalCount; ++at) {
-        sigaction(numberAt(at), nullptr, &shared.found[at]);
-        shared.taken[at] = shared.found[at].sa_handler != SIG_IGN;
-        if (shared.taken[at]) {
-            const bool fault = at >= numbers.size() + endingAtOnce.size();
-            sigaction(numberAt(at), fault ? &faulting : &noting, nullptr);
+    faulting.sa_mask = noting.sa_mask;
+    shared.blocked = noting.sa_mask;
+    for (int number = 1; number < signalLimit; ++number) {
+        const bool handled = throughThePipe(number) || isFault(number) || endsAtOnce(number);
+        shared.taken[slot(number)] = handled && mayTake(number, shared.found[slot(number)]) &&
+                                     shared.found[slot(number)].sa_handler != SIG_IGN;
+        if (shared.taken[slot(number)]) {
+            sigaction(number, isFault(number) ? &faulting : &noting, nullptr);
         }
     }
 }
@@ -209,9 +268,10 @@ SignalPipe::~SignalPipe() {
     if (!isOpen()) {
         return;
     }
-    for (std::size_t at = 0; at < signalCount; ++at) {
-        if (shared.taken[at]) {
-            sigaction(numberAt(at), &shared.found[at], nullptr);
+    for (int number = 1; number < signalLimit; ++number) {
+        if (shared.taken[slot(number)]) {
+            sigaction(number, &shared.found[slot(number)], nullptr);
+            shared.taken[slot(number)] = false;
         }
     }
     shared.wakeUp = -1;
@@ -231,8 +291,7 @@ int SignalPipe::descriptor() const {
 }
 
 bool SignalPipe::takes(int number) const {
-    const std::size_t at = placeOf(number);
-    return isOpen() && at < signalCount && shared.taken[at];
+    return isOpen() && number > 0 && number < signalLimit && shared.taken[slot(number)];
 }
 
 // NOLINTBEGIN(readability-make-member-function-const,readability-convert-member-functions-to-static)
@@ -255,16 +314,15 @@ std::uint64_t SignalPipe::collectCame() {
 
 bool SignalPipe::hasCome(int number) const {
     const std::size_t at = placeOf(number);
-    return isOpen() && throughThePipe(at) && shared.came[at] != 0;
+    return isOpen() && at < numbers.size() && shared.came[at] != 0;
 }
 
 void SignalPipe::keepTerminal(int input, int output, const termios& modes) {
     if (!isOpen()) {
         return;
     }
-    const sigset_t all = handled();
     sigset_t before;
-    sigprocmask(SIG_BLOCK, &all, &before);
+    sigprocmask(SIG_BLOCK, &shared.blocked, &before);
     shared.modes = modes;
     shared.input = input;
     shared.output = output;

@@ -17,8 +17,12 @@
 // that ends the program while the editor is not waiting for keys (a turn is
 // being printed, perhaps to a terminal that takes nothing) ends it at once,
 // in the handler, with the terminal's modes put back and the cursor past
-// the line first; so do the other signals whose default is to end the
-// program, since they would leave the terminal in the editor's mode.
+// the line first; so does every other signal whose default is to end the
+// program (SIGPIPE, SIGUSR1, SIGALRM, SIGIO, the real-time signals from
+// SIGRTMIN to SIGRTMAX...), since it would leave the terminal in the
+// editor's mode. Those are the system's signal numbers from 1 to NSIG - 1
+// less the ones ignored, stopping or continuing by default, those that
+// cannot be caught and those the threads library keeps for itself.
 //
 // A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) puts the
 // terminal back the same way and then goes to the handler that was there
@@ -80,15 +84,13 @@ public:
     // `number` should that not end it.
     [[noreturn]] void endBy(int number);
 
-    // The signals taken through the pipe, the others that end the program
-    // at once, and the faults.
+    // The signals taken through the pipe.
     static constexpr std::array<int, 7> numbers{SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,
                                                 SIGTSTP, SIGCONT, SIGWINCH};
     // Those of the signals taken through the pipe that end the program: left
     // to the editor while it waits for keys, and ended at once otherwise.
     static constexpr std::array<int, 4> endings{SIGHUP, SIGTERM, SIGINT, SIGQUIT};
-    static constexpr std::array<int, 8> endingAtOnce{SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                                     SIGPROF, SIGXCPU, SIGXFSZ, SIGABRT};
+    // The faults, put back and passed on to the handler found.
     static constexpr std::array<int, 6> faults{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 private:
