@@ -9,8 +9,12 @@
 
 namespace {
 
-// One more than the highest signal number, SIGRTMAX included.
-constexpr int signalLimit = NSIG;
+// One more than the highest signal number of any system the program is
+// built for, SIGRTMAX included. NSIG does not say it everywhere: strict
+// POSIX declares none, and FreeBSD's is 32 though its real-time signals go
+// up to 126. A number the system has no signal for is refused by
+// sigaction(2), and so never taken.
+constexpr int signalLimit = 129;
 
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only

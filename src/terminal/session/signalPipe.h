@@ -20,8 +20,8 @@
 // the line first; so does every other signal whose default is to end the
 // program (SIGPIPE, SIGUSR1, SIGALRM, SIGIO, the real-time signals from
 // SIGRTMIN to SIGRTMAX...), since it would leave the terminal in the
-// editor's mode. Those are the system's signal numbers from 1 to NSIG - 1
-// less the ones ignored, stopping or continuing by default, those that
+// editor's mode. Those are every signal number the system has, less the
+// ones ignored, stopping or continuing by default, those that
 // cannot be caught and those the threads library keeps for itself.
 //
 // A fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) puts the
