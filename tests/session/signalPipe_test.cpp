@@ -137,7 +137,9 @@ bool wasSent(const siginfo_t& info) {
 // before the pipe's was reached.
 extern "C" void foundHandler(int number, siginfo_t* info, void* /*context*/) {
     const char origin = wasSent(*info) ? 'S' : 'F';
-    (void)write(reportTo, &origin, 1);
+    // Nothing written is a report the test does not find.
+    const ssize_t written = write(reportTo, &origin, 1);
+    static_cast<void>(written);
     _exit(100 + number);
 }
 
