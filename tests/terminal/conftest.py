@@ -11,12 +11,19 @@ their own.
 """
 
 import os
+import signal
 import subprocess
 import tempfile
 
 import pytest
 
 from pty_session import DEADLINE
+
+# The calculator is started as a shell starts a command, with the default
+# action for the hang-up that the tests send it. Under nohup, or any parent
+# that ignores SIGHUP, the tests' processes would hand the ignored SIGHUP
+# down to it, and a signal that comes ignored stays ignored.
+signal.signal(signal.SIGHUP, signal.SIG_DFL)
 
 # The exit status of a run in which something was skipped and nothing
 # failed: CTest reports the test as skipped (SKIP_RETURN_CODE).
