@@ -1,6 +1,7 @@
 """What the terminal tests share: the calculator under test, whether it can be
-run at a pseudo-terminal and edits lines there, a Latin-1 locale, and how a
-run in which something was skipped ends.
+run at a pseudo-terminal and edits lines there, a Latin-1 locale, xterm's
+entry without the cursor position request, and how a run in which something
+was skipped ends.
 
 The sessions themselves are `pty_session.Session` and, on pyte's screen
 model, `pyte_screen.Screen`. The calculator is named with --calc or by the
@@ -11,6 +12,7 @@ their own.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -113,3 +115,20 @@ def latin1_locale():
         if not made:
             pytest.skip("no ISO-8859-1 locale can be made (localedef, and Debian's locales)")
         yield {"LOCPATH": folder, "LANG": "en_US.ISO-8859-1"}
+
+
+# xterm's entry without its cursor position request (u7).
+ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, use=xterm,\n"
+
+
+@pytest.fixture
+def terminfo_without_question(tmp_path):
+    """A terminfo folder (for TERMINFO) that holds xterm-without-u7."""
+    tic = shutil.which("tic")
+    if tic is None:
+        pytest.skip("tic, the terminfo compiler, is not installed (Debian: ncurses-bin)")
+    source = tmp_path / "xterm-without-u7.src"
+    source.write_text(ENTRY_WITHOUT_QUESTION)
+    folder = tmp_path / "terminfo"
+    subprocess.run([tic, "-o", str(folder), str(source)], check=True, capture_output=True)
+    return str(folder)

@@ -417,27 +417,32 @@ def test_ctrl_z_in_a_search_shows_the_search_again_and_it_goes_on(calc):
         shell.close()
 
 
-@pytest.mark.parametrize("left, value", [(0, "24"), (1, "33")],
-                         ids=["the cursor at the end", "the cursor inside the line"])
-def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc, left, value):
-    """Stopped from outside (kill -STOP), continued from outside while the
-    shell has the terminal (kill -CONT): the calculator touches nothing and
-    stops again, as a job in the background that wants its terminal does
-    (SIGTTOU); brought to the foreground (fg), it shows the prompt line and
-    the line once, and editing goes on. The terminal here does not say
-    where its cursor is, and the shell has written on it: a row is begun
-    where the cursor is, without going to the line's end first."""
-    shell = JobControlShell()
+@pytest.mark.parametrize("left, value, through_sh", [(0, "24", False), (1, "33", False),
+                                                     (0, "24", True)],
+                         ids=["the cursor at the end", "the cursor inside the line", "under sh -c"])
+def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc, left, value,
+                                                                               through_sh):
+    """Stopped from outside (kill -STOP to the job), continued from outside
+    while the shell has the terminal (kill -CONT): the calculator touches
+    nothing and stops again, as a job in the background that wants its
+    terminal does (SIGTTOU, to its whole process group: under sh -c, sh
+    stops with it, and the shell, which waits for sh, sees the job stop);
+    brought to the foreground (fg), it shows the prompt line and the line
+    once, and editing goes on. The terminal here does not say where its
+    cursor is, and the shell has written on it: a row is begun where the
+    cursor is, without going to the line's end first."""
+    shell = JobControlShell(through_sh)
     try:
         with Session(calc, child=shell.child) as s:
             shell.started()
             s.ready()
+            calculator = child_of(shell.job) if through_sh else shell.job
             s.type("1+2", LEFT * left)
             s.read_until(re.escape(PROMPT) + rb"\n1\+2")
             typed = len("1+2" + LEFT * left)
-            s.poll_until(lambda: bytes_read(shell.job) >= typed and waits_for_input(shell.job),
+            s.poll_until(lambda: bytes_read(calculator) >= typed and waits_for_input(calculator),
                          "the calculator to read the keys and wait")
-            os.kill(shell.job, signal.SIGSTOP)
+            os.killpg(shell.job, signal.SIGSTOP)
             assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
             s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
             # The shell's own modes, as a shell sets them when a job stops.
@@ -471,6 +476,43 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
     # The first prompt line, the one shown again after fg, the one after the
     # turn.
     assert s.text().count(PROMPT) == 3
+
+
+@pytest.mark.parametrize("line, value", [("1+2", "21"), ("1+" * 9 + "11", "119")],
+                         ids=["a line shorter than the row", "a line that fills the row"])
+def test_ctrl_z_and_fg_begin_a_row_at_a_terminal_that_does_not_say_where_its_cursor_is(
+        calc, terminfo_without_question, line, value):
+    """Stopped by ^Z and brought back by fg at a terminal whose entry has no
+    cursor position request (u7): the terminal is not asked where its
+    cursor is, and as the shell has written on it meanwhile, a row of its
+    own is begun for the prompt line, also where the line filled its row
+    and the cursor was left at the start of the next; then editing goes
+    on."""
+    env = {"LANG": "C.UTF-8", "TERM": "xterm-without-u7", "TERMINFO": terminfo_without_question}
+    shell = JobControlShell()
+    try:
+        with Session(calc, env=env, columns=len(line), child=shell.child) as s:
+            shell.started()
+            s.ready()
+            s.type(line)
+            s.read_until(re.escape(PROMPT + b"\n" + line.encode()))
+            s.type(CTRL["Z"])
+            assert shell.report() == b"stopped %d\n" % signal.SIGTSTP, "the shell sees"
+            s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
+            shown = len(s.text())
+            shell.go_on()
+            s.wait_for(lambda: PROMPT + b"\n" + line.encode() in s.text()[shown:],
+                       "the line shown again")
+            again = s.text()[shown:]
+            s.enter("0")
+            entered = value_of(s.turns()[-1])
+            s.type(CTRL["D"])
+            assert shell.report() == b"ended 0\n", "the shell sees"
+    finally:
+        shell.close()
+    assert re.match(rb"\n" + re.escape(PROMPT + b"\n" + line.encode()), again), again
+    assert b"\x1b[6n" not in s.seen
+    assert entered == value, "the line entered with a 0 typed after fg"
 
 
 def type_moves_without_end(s):

@@ -4,9 +4,7 @@ resize, with the terminal asked where its cursor is, and the line shown as
 it is kept to what can be used."""
 
 import os
-import shutil
 import signal
-import subprocess
 import sys
 import termios
 import time
@@ -329,23 +327,6 @@ def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
         t.session.type("3")
         t.wait_until(lambda: problems_of_line(t, text + "3", 21, 45), "after the resize")
         assert b"\x1b[6n" not in t.session.seen[shown:]
-
-
-# xterm's entry without its cursor position request (u7).
-ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, use=xterm,\n"
-
-
-@pytest.fixture
-def terminfo_without_question(tmp_path):
-    """A terminfo folder (for TERMINFO) that holds xterm-without-u7."""
-    tic = shutil.which("tic")
-    if tic is None:
-        pytest.skip("tic, the terminfo compiler, is not installed (Debian: ncurses-bin)")
-    source = tmp_path / "xterm-without-u7.src"
-    source.write_text(ENTRY_WITHOUT_QUESTION)
-    folder = tmp_path / "terminfo"
-    subprocess.run([tic, "-o", str(folder), str(source)], check=True, capture_output=True)
-    return str(folder)
 
 
 def test_a_terminal_whose_entry_has_no_cursor_question_is_not_asked(calc,
