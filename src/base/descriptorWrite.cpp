@@ -11,11 +11,11 @@ bool isWouldBlock(int error) {
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
+} // namespace
+
 bool fitsSelect(int descriptor) {
     return descriptor >= 0 && descriptor < FD_SETSIZE;
 }
-
-} // namespace
 
 bool mayRetry(int descriptor, int error, Readiness wanted) {
     if (error == EINTR) {

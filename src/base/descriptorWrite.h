@@ -7,6 +7,10 @@
 // again.
 enum class Readiness { toRead, toWrite };
 
+// Whether select(2) can wait on `descriptor`: one from 0 to below
+// FD_SETSIZE, the bound of its descriptor sets.
+bool fitsSelect(int descriptor);
+
 // Whether a call on `descriptor` that failed with `error` may be made again:
 // after an interruption, or once a descriptor that the parent left
 // non-blocking is ready (select(2): macOS's poll(2) gives POLLNVAL for a

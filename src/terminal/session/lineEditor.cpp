@@ -1,19 +1,16 @@
 #include "terminal/session/lineEditor.h"
 
-#include <sys/select.h>
+#include <unistd.h>
 
 #include <utility>
 
+#include "base/descriptorWrite.h"
 #include "terminal/session/characterSet.h"
 #include "terminal/session/editorSession.h"
 #include "terminal/session/jobControl.h"
 #include "terminal/session/lineReading.h"
 
 namespace {
-
-bool fitsSelect(int descriptor) {
-    return descriptor >= 0 && descriptor < FD_SETSIZE;
-}
 
 // Takes the terminal: the signals, the capabilities of its entry, its
 // special characters, and the editor's mode, set once and kept between
