@@ -42,10 +42,13 @@ TEST(SignalPipe, TakesTheSignalsThatCameAndAContinueTakesBackAStopBeforeIt) {
     EXPECT_TRUE(signals.hasCome(SIGTSTP));
     EXPECT_EQ(signals.collectCame(), bit(SIGCONT) | bit(SIGTSTP));
     // While the editor waits for keys, a signal that ends the program is
-    // left to it.
-    raise(SIGTERM);
-    raise(SIGINT);
-    EXPECT_EQ(signals.collectCame(), bit(SIGTERM) | bit(SIGINT));
+    // left to it, each of them.
+    std::uint64_t endings = 0;
+    for (const int ending : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        raise(ending);
+        endings |= bit(ending);
+    }
+    EXPECT_EQ(signals.collectCame(), endings);
     signals.waitForKeys(false);
 }
 
