@@ -75,7 +75,8 @@ KEY_CASES = [
     ("Ctrl-_ undoes a kill", ["12+34", CTRL["W"], "\x1f"], ["12", "+", "34"]),
     ("Ctrl-X Ctrl-U undoes", ["12+3", LEFT, "5", "\x18\x15"], ["12", "+", "3"]),
     # The kill ring: Alt-Y after a yank puts the kill before in its place,
-    # and kills in a row are one, Alt keys among them (as bash's readline;
+    # and kills in a row are one, Alt keys among them, and an abort between
+    # them (Alt-Y with no yank to replace) ends no run (as bash's readline;
     # python3's ends the run at the Escape of an Alt key).
     ("Alt-Y yanks the kill before", ["1+2", CTRL["U"], "3*4", CTRL["U"], CTRL["Y"], "\x1by"],
      ["1", "+", "2"]),
@@ -83,6 +84,8 @@ KEY_CASES = [
      ["51", "+", "2", "3", "*", "4"]),
     ("an Alt kill after a kill is yanked with it", ["1+2 3*4", CTRL["W"], "\x1b\x7f", "5", CTRL["Y"]],
      ["1", "+", "52", "3", "*", "4"]),
+    ("a kill after a kill and Alt-Y's abort is yanked with it",
+     ["1+2 3*4", CTRL["W"], "\x1by", CTRL["W"], "5", CTRL["Y"]], ["51", "+", "2", "3", "*", "4"]),
     # Ctrl-@ sends a NUL byte; what follows it in the same read is kept.
     ("Ctrl-@", ["12", "\x00", "3"], ["123"]),
     # Ctrl-V puts the next key in as it is, but not one that would end the

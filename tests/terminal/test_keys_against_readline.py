@@ -261,15 +261,18 @@ class Walks:
 WALKS = {"Up", "Down", "Ctrl-P", "Ctrl-N", "Ctrl-R"}
 
 
-# Kills by an Alt key. python3's input() reads keys through readline's
-# callback interface, which takes the Escape that begins an Alt key as a
-# command of its own, and so ends a run of kills there: Ctrl-U then Alt-D
-# keeps two slots of the kill ring in python3, where readline's manual ("any
-# number of consecutive kills save all of the killed text together") and
-# bash append the second kill to the first, as the calculator does. So no
-# Alt kill is drawn right after a kill (Ctrl-G between, an abort, ends no
-# run); test_editing_keys_and_history.py shows what the calculator does.
-ALT_KILLS = {"Alt-D", "Alt-Backspace"}
+# Alt keys that leave a run of kills going: the kills by an Alt key, and
+# Alt-Y, which right after a kill has no yank to replace and aborts (an
+# abort, as Ctrl-G, ends no run). python3's input() reads keys through
+# readline's callback interface, which takes the Escape that begins an Alt
+# key as a command of its own, and so ends a run of kills there: Ctrl-U then
+# Alt-D keeps two slots of the kill ring in python3, and so does Ctrl-W,
+# Alt-Y, Ctrl-U, where readline's manual ("any number of consecutive kills
+# save all of the killed text together") and bash append the second kill to
+# the first, as the calculator does. So none of these is drawn right after
+# a kill (Ctrl-G between or not); test_editing_keys_and_history.py shows
+# what the calculator does.
+ALT_KEYS_IN_A_KILL_RUN = {"Alt-D", "Alt-Backspace", "Alt-Y"}
 
 
 def line_keys(rng, history, bounds, walks, keyboard):
@@ -301,7 +304,8 @@ def line_keys(rng, history, bounds, walks, keyboard):
         if keyboard.literals and key in CHARACTERS and rng.random() < 0.1:
             # Put in after a literal-next character.
             key = rng.choice([name for name in keyboard.literals if name.endswith(" " + key)])
-        if bounds.allows(key) and walks.allows(key) and not (after_kill and key in ALT_KILLS):
+        if (bounds.allows(key) and walks.allows(key)
+                and not (after_kill and key in ALT_KEYS_IN_A_KILL_RUN)):
             keys.append(key)
             bounds.after(key)
             walks.after(key)
