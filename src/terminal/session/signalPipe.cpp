@@ -3,18 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 
-namespace {
+#include "terminal/session/signalKinds.h"
 
-// One more than the highest signal number of any system the program is
-// built for, SIGRTMAX included. NSIG does not say it everywhere: strict
-// POSIX declares none, and FreeBSD's is 32 though its real-time signals go
-// up to 126. A number the system has no signal for is refused by
-// sigaction(2), and so never taken.
-constexpr int signalLimit = 129;
+namespace {
 
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only
@@ -44,94 +38,11 @@ std::size_t slot(int number) {
     return static_cast<std::size_t>(number);
 }
 
-// Where `number` is among the signals taken through the pipe, or past them.
-std::size_t placeOf(int number) {
-    std::size_t at = 0;
-    while (at < SignalPipe::numbers.size() && SignalPipe::numbers[at] != number) {
-        ++at;
-    }
-    return at;
-}
-
-bool throughThePipe(int number) {
-    return placeOf(number) < SignalPipe::numbers.size();
-}
-
-bool isFault(int number) {
-    const auto& faults = SignalPipe::faults;
-    return std::find(faults.begin(), faults.end(), number) != faults.end();
-}
-
-bool endsTheProgram(int number) {
-    const auto& endings = SignalPipe::endings;
-    return std::find(endings.begin(), endings.end(), number) != endings.end();
-}
-
-// Whether the default action of `number` is to be ignored, to stop or to
-// continue the program, or it cannot be caught: every other signal ends the
-// program by default (terminating it, or with a core dump), the real-time
-// ones too.
-bool leavesTheProgramByDefault(int number) {
-    static constexpr std::array leaving {
-        // Ignored by default, stopping and continuing, and uncatchable.
-        SIGCHLD, SIGURG, SIGWINCH, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGSTOP, SIGKILL,
-#if defined(__APPLE__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__) ||   \
-    defined(__DragonFly__)
-            // The BSDs ignore SIGIO by default, where System V and Linux end.
-            SIGIO,
-#endif
-        // Those of some systems alone, all ignored by default.
-#ifdef SIGINFO
-            SIGINFO,
-#endif
-#ifdef SIGTHR
-            SIGTHR,
-#endif
-#ifdef SIGLIBRT
-            SIGLIBRT,
-#endif
-#ifdef SIGLWP
-            SIGLWP,
-#endif
-#ifdef SIGWAITING
-            SIGWAITING,
-#endif
-#ifdef SIGCANCEL
-            SIGCANCEL,
-#endif
-#ifdef SIGFREEZE
-            SIGFREEZE, SIGTHAW,
-#endif
-    };
-    return std::find(leaving.begin(), leaving.end(), number) != leaving.end();
-}
-
-// A signal whose default ends the program and that is neither taken
-// through the pipe nor a fault: its handler puts the terminal back and ends
-// the program at once.
-bool endsAtOnce(int number) {
-    return !leavesTheProgramByDefault(number) && !throughThePipe(number) && !isFault(number);
-}
-
 // Whether the program may set a handler for `number`: a number the system
 // has no signal for, and those the threads library keeps for itself (NPTL's
 // below SIGRTMIN), are refused.
 bool mayTake(int number, struct sigaction& found) {
     return sigaction(number, nullptr, &found) == 0;
-}
-
-// The signals taken through the pipe and those that end the program at
-// once, blocked while a handler runs so that one handler ends the program
-// or notes a signal before another starts.
-sigset_t blockedWhileHandled() {
-    sigset_t all;
-    sigemptyset(&all);
-    for (int number = 1; number < signalLimit; ++number) {
-        if (throughThePipe(number) || endsAtOnce(number)) {
-            sigaddset(&all, number);
-        }
-    }
-    return all;
 }
 
 // The terminal's modes as found, and the cursor on the row after the line
@@ -178,13 +89,13 @@ void raiseByDefault(int number, bool toGroup) {
 
 extern "C" void noteSignal(int number) {
     const int saved = errno;
-    const std::size_t at = placeOf(number);
+    const std::size_t at = placeInThePipe(number);
     if (at == SignalPipe::numbers.size() || (endsTheProgram(number) && shared.waiting == 0)) {
         endAtOnce(number);
     }
     shared.came[at] = 1;
     if (number == SIGCONT) {
-        shared.came[placeOf(SIGTSTP)] = 0;
+        shared.came[placeInThePipe(SIGTSTP)] = 0;
     }
     // A full pipe (EAGAIN) is enough to wake the editor.
     const char byte = 0;
@@ -317,7 +228,7 @@ std::uint64_t SignalPipe::collectCame() {
 }
 
 bool SignalPipe::hasCome(int number) const {
-    const std::size_t at = placeOf(number);
+    const std::size_t at = placeInThePipe(number);
     return isOpen() && at < numbers.size() && shared.came[at] != 0;
 }
 
