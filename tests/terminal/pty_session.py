@@ -392,14 +392,16 @@ class JobControlShell:
     the terminal and takes it back until told to continue the job, in the
     foreground (fg) or with the terminal kept (kill -CONT). As bash does,
     it puts its own modes (those it started with) on the terminal when it
-    takes it back, and leaves them there when it continues the job. With
+    takes it back, and leaves them there when it continues the job; without
+    `own_modes`, it leaves the modes as the job left them. With
     `through_sh`, the job is sh -c, which runs the calculator and waits for
     it: a job of two processes, of which the shell waits for the first."""
 
-    def __init__(self, through_sh=False):
+    def __init__(self, through_sh=False, own_modes=True):
         self.reports, self._reports_w = os.pipe()
         self._commands_r, self._commands = os.pipe()
         self.through_sh = through_sh
+        self.own_modes = own_modes
 
     def child(self, calc, env):
         os.close(self.reports)
@@ -430,7 +432,8 @@ class JobControlShell:
                 os.write(self._reports_w, b"ended %d\n" % os.waitstatus_to_exitcode(status))
                 os._exit(0)
             os.tcsetpgrp(0, os.getpgrp())
-            termios.tcsetattr(0, termios.TCSANOW, own_modes)
+            if self.own_modes:
+                termios.tcsetattr(0, termios.TCSANOW, own_modes)
             # As shells say it, on a row of its own.
             os.write(1, STOPPED)
             os.write(self._reports_w, b"stopped %d\n" % os.WSTOPSIG(status))

@@ -417,11 +417,14 @@ def test_ctrl_z_in_a_search_shows_the_search_again_and_it_goes_on(calc):
         shell.close()
 
 
-@pytest.mark.parametrize("left, value, through_sh", [(0, "24", False), (1, "33", False),
-                                                     (0, "24", True)],
-                         ids=["the cursor at the end", "the cursor inside the line", "under sh -c"])
+@pytest.mark.parametrize("left, value, through_sh, shell_modes", [
+    (0, "24", False, True), (1, "33", False, True), (0, "24", True, True),
+    (0, "24", False, False),
+], ids=["the cursor at the end", "the cursor inside the line", "under sh -c",
+        "the modes left as the calculator left them"])
 def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(calc, left, value,
-                                                                               through_sh):
+                                                                               through_sh,
+                                                                               shell_modes):
     """Stopped from outside (kill -STOP to the job), continued from outside
     while the shell has the terminal (kill -CONT): the calculator touches
     nothing and stops again, as a job in the background that wants its
@@ -430,8 +433,10 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
     brought to the foreground (fg), it shows the prompt line and the line
     once, and editing goes on. The terminal here does not say where its
     cursor is, and the shell has written on it: a row is begun where the
-    cursor is, without going to the line's end first."""
-    shell = JobControlShell(through_sh)
+    cursor is, without going to the line's end first. So it is where
+    nobody changed the terminal's modes while it was away (`shell_modes`
+    off): the time away alone tells that the line is to be shown again."""
+    shell = JobControlShell(through_sh, own_modes=shell_modes)
     try:
         with Session(calc, child=shell.child) as s:
             shell.started()
@@ -445,17 +450,18 @@ def test_a_continue_in_the_background_draws_nothing_and_fg_draws_the_line_once(c
             os.killpg(shell.job, signal.SIGSTOP)
             assert shell.report() == b"stopped %d\n" % signal.SIGSTOP, "the shell sees"
             s.read_until(re.escape(STOPPED.replace(b"\r", b"")))
-            # The shell's own modes, as a shell sets them when a job stops.
-            modes = termios.tcgetattr(s.fd)
-            modes[3] |= termios.ECHO | termios.ICANON
-            termios.tcsetattr(s.fd, termios.TCSANOW, modes)
+            if shell_modes:
+                # The shell's own modes, as a shell sets them when a job stops.
+                modes = termios.tcgetattr(s.fd)
+                modes[3] |= termios.ECHO | termios.ICANON
+                termios.tcsetattr(s.fd, termios.TCSANOW, modes)
             before = s.text()
             shell.continue_in_background()
             assert shell.report() == b"stopped %d\n" % signal.SIGTTOU, "the shell sees"
             s.read_until(re.escape(STOPPED.replace(b"\r", b"")), count=2)
             # Nothing but what the shell wrote.
             assert s.text() == before + STOPPED.replace(b"\r", b"")
-            assert not s.editing(), "the shell's modes kept"
+            assert s.editing() != shell_modes, "the modes kept while away"
             shell.go_on()
             s.wait_for(lambda: s.text().count(PROMPT) == 2, "the prompt line shown again")
             shown_again = len(before + STOPPED.replace(b"\r", b""))
