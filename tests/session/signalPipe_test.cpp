@@ -36,6 +36,7 @@ TEST(SignalPipe, TakesTheSignalsThatCameAndAContinueTakesBackAStopBeforeIt) {
     raise(SIGTSTP);
     raise(SIGCONT);
     EXPECT_EQ(signals.collectCame(), bit(SIGWINCH) | bit(SIGCONT));
+    EXPECT_FALSE(signals.hasCome(SIGCONT)) << "once collected";
     EXPECT_EQ(poll(&ready, 1, 0), 0);
     raise(SIGCONT);
     raise(SIGTSTP);
@@ -50,6 +51,15 @@ TEST(SignalPipe, TakesTheSignalsThatCameAndAContinueTakesBackAStopBeforeIt) {
     }
     EXPECT_EQ(signals.collectCame(), endings);
     signals.waitForKeys(false);
+}
+
+// The end that is waited on is drained without blocking, and is the
+// program's own: closed on exec, so that no program it runs holds it.
+TEST(SignalPipe, ItsEndIsReadWithoutBlockingAndClosedOnExec) {
+    const SignalPipe signals;
+    ASSERT_TRUE(signals.isOpen());
+    EXPECT_NE(fcntl(signals.descriptor(), F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(signals.descriptor(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
 // The handlers reach one pipe: a second one made while the first is open

@@ -48,7 +48,8 @@ public:
     SignalPipe& operator=(SignalPipe&&) = delete;
 
     [[nodiscard]] bool isOpen() const;
-    // The end of the pipe to wait on for signals that came.
+    // The end of the pipe to wait on for signals that came; non-blocking,
+    // and closed on exec.
     [[nodiscard]] int descriptor() const;
     // Whether `number` is one the pipe takes (it did not come ignored).
     [[nodiscard]] bool takes(int number) const;
