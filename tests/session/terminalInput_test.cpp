@@ -39,6 +39,7 @@ TEST(TerminalInput, ReadsUntilTheTypeAheadIsFullAndAFullOneIsNoReadError) {
         {"a few keys", "12", false, true, false},
         {"nothing", "", false, true, false},
         {"more than the type-ahead holds", std::string(maxTypeAhead + 100, '1'), true, false, true},
+        {"a byte less than it holds", std::string(maxTypeAhead - 1, '1'), false, true, false},
     };
     for (const ReadCase& row : cases) {
         SCOPED_TRACE(row.what);
