@@ -16,7 +16,7 @@ import pytest
 pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be imported by %s"
                     " (Debian: python3-pyte)" % sys.executable)
 
-from pty_session import (CTRL, LEFT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
+from pty_session import (CTRL, LEFT, PROMPT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
                          expression, last_prompt_row, signal_pending, value_of,
                          waits_for_input)
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
@@ -32,6 +32,33 @@ def test_ctrl_l_clears_the_screen_and_shows_the_prompt_line(calc):
         t.session.enter("4")
         turn = t.session.turns()[-1]
     assert value_of(turn) == "43", "the line after ^L:\n%s" % turn.decode()
+
+
+# What readline writes for Ctrl-L (clear-screen) and Alt-Ctrl-L
+# (clear-display) at a pseudo-terminal, before the prompt line: the entry's
+# `clear`, and for clear-display its E3 after it where the entry has one.
+CLEAR_CASES = [
+    ("xterm-256color", "\x0c", b"\x1b[H\x1b[2J"),
+    ("xterm-256color", "\x1b\x0c", b"\x1b[H\x1b[2J\x1b[3J"),
+    ("tmux-256color", "\x1b\x0c", b"\x1b[H\x1b[J\x1b[3J"),
+    ("screen", "\x1b\x0c", b"\x1b[H\x1b[J"),
+]
+
+
+@pytest.mark.parametrize("term, key, cleared", CLEAR_CASES,
+                         ids=["%s %s" % (term, "Alt-Ctrl-L" if len(key) > 1 else "Ctrl-L")
+                              for term, key, _ in CLEAR_CASES])
+def test_alt_ctrl_l_clears_the_scrollback_where_the_entry_says_how(calc, term, key, cleared):
+    with Session(calc, env={"LANG": "C.UTF-8", "TERM": term}) as s:
+        s.ready()
+        s.type_read(b"1+2", settle=True)
+        before = len(s.seen)
+        s.type(key)
+        # The carriage returns aside, which the terminal's ONLCR adds.
+        shown = cleared + PROMPT + b"\n1+2"
+        s.wait_for(lambda: len(s.seen[before:].replace(b"\r", b"")) >= len(shown),
+                   "the screen cleared")
+        assert s.seen[before:].replace(b"\r", b"") == shown
 
 
 # A terminal that answers where its cursor is, and on a narrower screen moves

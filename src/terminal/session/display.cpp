@@ -137,10 +137,13 @@ void Display::showPromptAndLine(std::string out, const Editor& editor) {
     drawShown(editor);
 }
 
-void Display::clearAndShowAgain(const Editor& editor) {
+void Display::clearAndShowAgain(const Editor& editor, bool withScrollback) {
     std::string out;
     if (!can_.clearScreen.empty()) {
         out = can_.clearScreen;
+        if (withScrollback) {
+            out += can_.clearScrollback;
+        }
     } else {
         leaveLine(can_, drawing_, out);
     }

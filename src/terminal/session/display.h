@@ -68,8 +68,10 @@ public:
 
     // Ctrl-L: the prompt line at the top of a cleared screen and what
     // `editor` shows under it, where the terminal can clear its screen; else
-    // on the row after the line.
-    void clearAndShowAgain(const Editor& editor);
+    // on the row after the line. Alt-Ctrl-L (`withScrollback`) clears the
+    // rows scrolled off the top too, where the entry says how (E3), after
+    // the screen as readline does.
+    void clearAndShowAgain(const Editor& editor, bool withScrollback);
 
     // After a continue, with the terminal's cursor in `column` (-1 where
     // unknown) and `writtenOn` where another program may have written on the
