@@ -256,25 +256,50 @@ NARROW_CASES = [(80, 25), (80, 20), (80, 12), (60, 8)]
 def test_a_resize_to_a_narrow_screen_and_back_leaves_nothing_over(calc, wide, narrow):
     """A line of 104 characters with the cursor moved back to its 51st, the
     screen made narrower than the prompt line and then as wide as before:
-    each time the line is drawn again under the prompt line, which this
-    terminal has cut at the narrow width, with nothing of the line left
-    above it and the rows above it as they were."""
+    each time the line is drawn again under the prompt line, with nothing of
+    the line left above it and the rows above it as they were. This
+    terminal cuts the prompt line at the narrow width, and it stays so
+    there; back at the wide one it is written again whole."""
     text, value = expression(104)
-    shown = [PROMPT_TEXT[:narrow].rstrip()]
+    cut = [PROMPT_TEXT[:narrow].rstrip()]
     with Screen(calc, 24, wide) as t:
         t.session.enter("7*6")
         t.session.ready()
         t.session.type(text, CTRL["A"], RIGHT * 50)
         t.wait_until(lambda: problems_of_line(t, text, 50, wide), "before the resize")
-        for columns in (narrow, wide):
+        for columns, shown in ((narrow, cut), (wide, None)):
             # Before the first resize the prompt line is whole.
-            above = t.rows_above_prompt(columns, None if columns == narrow else shown)
+            above = t.rows_above_prompt(columns, None if columns == narrow else cut)
             t.resize(24, columns)
             t.wait_until(lambda: problems_after_resize(t, text, 50, columns, above, True, shown),
                          "at %d columns" % columns)
         t.session.enter()
         turn = t.session.turns()[-1]
     assert value_of(turn) == value
+
+
+def test_a_prompt_line_cut_by_a_narrower_screen_is_written_again_when_it_widens(calc):
+    """pyte, as the Linux console, cuts its rows when it gets narrower and
+    answers where its cursor is: with `12+34`, 80 to 20 columns and back,
+    the prompt line is shown whole again once there is room for it, and
+    the line under it."""
+    with Screen(calc, 24, 80) as t:
+        t.session.ready()
+        t.session.type("12+34")
+        t.wait_until(lambda: problems_of_line(t, "12+34", 5, 80), "at 80")
+        t.resize(24, 20)
+        t.session.type("5")
+        # Cut there, or written again on two rows.
+        t.wait_until(lambda: problems_of_line(t, "12+345", 6, 20, [PROMPT_TEXT[:20]])
+                     and problems_of_line(t, "12+345", 6, 20, [PROMPT_TEXT[:20], PROMPT_TEXT[20:]]),
+                     "at 20")
+        t.resize(24, 80)
+        t.session.type("6")
+        t.wait_until(lambda: problems_of_line(t, "12+3456", 7, 80)
+                     + (["the prompt line more than once"]
+                        if sum(row.startswith(PROMPT_TEXT[:20]) for row in t.rows()) != 1
+                        else []),
+                     "back at 80")
 
 
 def test_a_line_taller_than_the_screen_is_shown_on_one_row(calc):
