@@ -279,3 +279,26 @@ def test_after_every_resize_the_prompt_line_and_the_line_are_shown_once(
         tmux.window(), text, columns, (tmux.window_cursor(), offset)))
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if value_shown(tmux, value) else ["no value"], "the value")
+
+
+def test_a_line_taller_than_a_lower_window_and_edited_there_is_shown_once_when_it_grows(calc, tmux):
+    """A 201-character line at 40 columns, the window made 3 rows high, so
+    that tmux pushes the prompt line and most of the line into its history
+    and the line goes on one row; Ctrl-A and `X` there, and the window 24
+    rows high again, when tmux brings those rows back: the prompt line once
+    and the line once under it, nothing of the old line between."""
+    text, _ = expression_of(201)
+    tmux.start(40, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), text, 40,
+                                                     (tmux.window_cursor(), 201)), "at 24 rows")
+    tmux.run("resize-window", "-t", "calc", "-x", "40", "-y", "3")
+    tmux.wait_until(lambda: [] if tmux.window()[:1] == [PROMPT_TEXT] else ["no prompt line"],
+                    "at 3 rows")
+    tmux.run("send-keys", "-t", "calc", "C-a", "X")
+    tmux.wait_until(lambda: [] if tmux.window()[1:2] == ["X" + text[:38]] else ["no X"],
+                    "the X typed")
+    tmux.run("resize-window", "-t", "calc", "-x", "40", "-y", str(ROWS))
+    tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), "X" + text, 40,
+                                                     (tmux.window_cursor(), 1)), "at 24 rows")

@@ -197,6 +197,32 @@ int rowsOfHidden(const std::vector<int>& hidden, int columns) {
     return rows;
 }
 
+// With the prompt line's first row `above` rows over the cursor's, where
+// the answer's `row` shows it off the screen's top (tmux keeps the cursor's
+// row and pushes what no longer fits above it into its history), or rows
+// of `prompt.hidden` come back above it: how far up to draw the prompt
+// line and the line again from, noting what goes on being hidden; else -1.
+// Drawn from the top the prompt line has the rows under the cursor too,
+// and where the two do not fit, the screen scrolls as far as it must.
+int rowsToWherePromptWent(int above, int row, int columns, PromptShown& prompt) {
+    if (row < 0) {
+        return -1;
+    }
+    if (row < above) {
+        noteHidden(above - row, rowsOf(prompt.width, columns), columns, prompt);
+        return row;
+    }
+    const int back = row - above;
+    if (back == 0 || prompt.hidden.empty()) {
+        return -1;
+    }
+    const int hiddenRows = rowsOfHidden(prompt.hidden, columns);
+    if (back >= hiddenRows) {
+        prompt.hidden.clear();
+    }
+    return above + std::min(back, hiddenRows);
+}
+
 } // namespace
 
 bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, int answer,
@@ -272,22 +298,10 @@ bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, 
     }
     if (reflow == Reflow::wrapsAgain) {
         const Drawing after = shownAfterResize(drawing, columns, reflow);
-        const int above = wrappedPromptRows + after.cursor.row;
-        if (row >= 0 && row < above) {
-            // The prompt line went off the top (tmux keeps the cursor's row
-            // and pushes what no longer fits above it into its history):
-            // drawn from the top it has the rows under the cursor too, and
-            // where it does not fit, the screen scrolls as far as it must.
-            noteHidden(above - row, wrappedPromptRows, columns, prompt);
-            return drawAgain(row);
-        }
-        const int back = row - above;
-        if (back > 0 && !prompt.hidden.empty()) {
-            const int hiddenRows = rowsOfHidden(prompt.hidden, columns);
-            if (back >= hiddenRows) {
-                prompt.hidden.clear();
-            }
-            return drawAgain(above + std::min(back, hiddenRows));
+        const int rowsUp =
+            rowsToWherePromptWent(wrappedPromptRows + after.cursor.row, row, columns, prompt);
+        if (rowsUp >= 0) {
+            return drawAgain(rowsUp);
         }
         prompt.rows = wrappedPromptRows;
         prompt.narrowest = columns;
@@ -305,4 +319,23 @@ bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, 
                    prompt);
     }
     return drawAgain(rowsUp);
+}
+
+bool heightNeedsCursorPlace(const Drawing& drawing, int rows, const PromptShown& prompt,
+                            const TerminalCapabilities& can) {
+    const int lineRows = std::max(drawing.shown.end.row, drawing.cursor.row) + 1;
+    return drawsRows(can) && (prompt.rows + lineRows > rows || !prompt.hidden.empty());
+}
+
+bool resizeHeight(Drawing& drawing, int columns, Place answer, const TerminalCapabilities& can,
+                  PromptShown& prompt, std::string& out) {
+    const int rowsUp =
+        rowsToWherePromptWent(prompt.rows + drawing.cursor.row, answer.row, columns, prompt);
+    if (!drawsRows(can) || rowsUp < 0) {
+        return false;
+    }
+    restartFrom(rowsUp, columns, can, drawing, out);
+    prompt.rows = rowsOf(prompt.width, columns);
+    prompt.narrowest = columns;
+    return true;
 }

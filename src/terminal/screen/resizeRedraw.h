@@ -115,4 +115,19 @@ bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, 
                    const TerminalCapabilities& can, Reflow& reflow, PromptShown& prompt,
                    std::string& out);
 
+// Whether a change of the screen's height alone to `rows` needs the cursor
+// position report: the prompt line and the line may not fit (the terminal
+// then pushes rows off the top), or rows of `prompt.hidden` may come back.
+bool heightNeedsCursorPlace(const Drawing& drawing, int rows, const PromptShown& prompt,
+                            const TerminalCapabilities& can);
+
+// Takes `drawing` through a change of the screen's height alone, given the
+// cursor position report (`answer`, as for resizeDrawing): true where the
+// answer's row shows the prompt line off the screen's top, or rows of
+// `prompt.hidden` back above it; then `out` goes up to where the prompt
+// line is to be written again and clears what follows, and `drawing` is
+// empty. Nothing otherwise: the line stays as drawn.
+bool resizeHeight(Drawing& drawing, int columns, Place answer, const TerminalCapabilities& can,
+                  PromptShown& prompt, std::string& out);
+
 #endif

@@ -167,8 +167,14 @@ void Display::showAgainAfterStop(int column, bool writtenOn, const Editor& edito
 }
 
 bool Display::needsCursorPlace(ScreenSize now) const {
-    return now.columns != size_.columns && answers_ &&
-           ::needsCursorPlace(drawing_, guessesAfterResize(drawing_, now.columns), now.columns,
+    if (!answers_) {
+        return false;
+    }
+    if (now.columns == size_.columns) {
+        return now.rows != size_.rows &&
+               heightNeedsCursorPlace(drawing_, now.rows, promptShown_, can_);
+    }
+    return ::needsCursorPlace(drawing_, guessesAfterResize(drawing_, now.columns), now.columns,
                               promptShown_, can_);
 }
 
@@ -177,15 +183,21 @@ int Display::promptWidth() const {
 }
 
 void Display::resizeTo(ScreenSize now, Place answer, const Editor& editor) {
-    if (now.columns == size_.columns) {
-        // The height alone: the line stays as it is drawn.
-        size_ = now;
-        return;
-    }
-    const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
     std::string out;
-    const bool withPrompt =
-        resizeDrawing(drawing_, guesses, now.columns, answer, can_, reflow_, promptShown_, out);
+    bool withPrompt = false;
+    if (now.columns == size_.columns) {
+        // The height alone: the line stays as it is drawn, unless the
+        // prompt line went off the top.
+        withPrompt = resizeHeight(drawing_, now.columns, answer, can_, promptShown_, out);
+        if (!withPrompt) {
+            size_ = now;
+            return;
+        }
+    } else {
+        const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
+        withPrompt =
+            resizeDrawing(drawing_, guesses, now.columns, answer, can_, reflow_, promptShown_, out);
+    }
     size_ = now;
     if (withPrompt) {
         showPromptAndLine(out, editor);
