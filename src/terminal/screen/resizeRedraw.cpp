@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <vector>
 
 int rowsOf(int cells, int columns) {
@@ -190,11 +191,9 @@ void noteHidden(int hiddenRows, int promptRows, int columns, PromptShown& prompt
 
 // Rows that the lines `hidden` take at `columns`.
 int rowsOfHidden(const std::vector<int>& hidden, int columns) {
-    int rows = 0;
-    for (const int cells : hidden) {
-        rows += rowsOf(cells, columns);
-    }
-    return rows;
+    return std::accumulate(hidden.begin(), hidden.end(), 0, [columns](int rows, int cells) {
+        return rows + rowsOf(cells, columns);
+    });
 }
 
 // With the prompt line's first row `above` rows over the cursor's, where
