@@ -262,7 +262,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // With the cursor's row from a report (or none, -1), the way up stops
     // at the screen's top, at every change of width and of height alone.
     const int row = static_cast<int>(seed % 40) - 1;
-    const Place answer{row, row < 0 ? -1 : static_cast<int>((seed >> 8) % (narrower + 1))};
+    const Place answer{
+        row, row < 0 ? -1 : static_cast<int>((seed >> 8) % static_cast<unsigned>(narrower + 1))};
     const auto upsIn = [&can](const std::string& moves) {
         int ups = 0;
         for (std::size_t at = moves.find(can.up); at != std::string::npos;

@@ -546,6 +546,8 @@ TEST(ResizeRedraw, AsksWhereTheCursorIsWhereRowsMayGoIntoTheHistoryOrComeBack) {
     // A change of height alone: where the prompt line and the line no
     // longer fit, or an earlier drawing may come back.
     EXPECT_FALSE(heightNeedsCursorPlace(oneRow, 3, prompt, can));
+    // The two rows exactly.
+    EXPECT_FALSE(heightNeedsCursorPlace(oneRow, 2, prompt, can));
     EXPECT_TRUE(heightNeedsCursorPlace(oneRow, 1, prompt, can));
     EXPECT_TRUE(heightNeedsCursorPlace(oneRow, 24, hidden, can));
 }
