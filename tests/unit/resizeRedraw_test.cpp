@@ -587,4 +587,56 @@ TEST(ResizeRedraw, DrawsAgainFromTheTopWhereAChangeOfHeightPushedThePromptLineOf
     EXPECT_FALSE(resizeHeight(kept, 40, {-1, -1}, can, prompt, out));
 }
 
+TEST(ResizeRedraw, NotesWhatTmuxHidesAndDrawsAgainOnlyWhereThePromptLineMoved) {
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    Drawing twoRows;
+    std::string out;
+    // Two rows at 40 columns, the cursor at the end of the second.
+    drawLine(std::wstring(50, L'1'), 50, {24, 40}, can, twoRows, out);
+    const struct {
+        const char* what;
+        Place answer;
+        std::vector<int> hidden;
+        bool drawsAgain;
+    } heights[] = {
+        // The prompt line alone went off the top: it is all that is hidden.
+        {"the prompt line off the top", {1, 10}, {39}, true},
+        {"the prompt line and a row of the line", {0, 10}, {39, 40}, true},
+        {"nothing moved", {2, 10}, {}, false},
+    };
+    for (const auto& [what, answer, hidden, drawsAgain] : heights) {
+        SCOPED_TRACE(what);
+        Drawing drawing = twoRows;
+        PromptShown prompt{39, 1, 40, {}};
+        out.clear();
+        EXPECT_EQ(resizeHeight(drawing, 40, answer, can, prompt, out), drawsAgain);
+        EXPECT_EQ(prompt.hidden, hidden);
+    }
+    // An earlier drawing hidden, the cursor's row where it was: nothing comes
+    // back, nothing is drawn.
+    Drawing drawing = twoRows;
+    PromptShown prompt{39, 1, 40, {39}};
+    out.clear();
+    EXPECT_FALSE(resizeHeight(drawing, 40, {2, 10}, can, prompt, out));
+    EXPECT_EQ(out, "");
+
+    // A line on one row at 80 columns, 39 wide after: either way the prompt
+    // line, 39 wide, is whole on its row, and the line alone is drawn again.
+    Drawing oneRow;
+    drawLine(L"12+34", 5, {24, 80}, can, oneRow, out);
+    for (const int columns : {39, 38}) {
+        SCOPED_TRACE(columns);
+        Drawing resized = oneRow;
+        PromptShown shown{39, 1, 80, {}};
+        Reflow reflow = Reflow::unknown;
+        out.clear();
+        // Where it is not whole, it is drawn again from above where either
+        // way puts it; the answer's row there hides nothing.
+        EXPECT_EQ(resizeDrawing(resized, guessesAfterResize(resized, columns), columns, {2, 5}, can,
+                                reflow, shown, out),
+                  columns < 39);
+        EXPECT_TRUE(shown.hidden.empty());
+    }
+}
+
 } // namespace
