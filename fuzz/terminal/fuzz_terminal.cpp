@@ -259,6 +259,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(guesses.wrappedAgain.column <= narrower, "a column within the new width");
     const Restart restart = restartAfterResize(guesses, Reflow::unknown, narrower, 39);
     require(restart.rowsUp >= 0, "a way up, not down");
+    // With the cursor's row from a report (or none, -1), the way up stops
+    // at the screen's top, at every change of width and of height alone.
+    const int row = static_cast<int>(seed % 40) - 1;
+    const Place answer{
+        row, row < 0 ? -1 : static_cast<int>((seed >> 8) % static_cast<unsigned>(narrower + 1))};
+    const auto upsIn = [&can](const std::string& moves) {
+        int ups = 0;
+        for (std::size_t at = moves.find(can.up); at != std::string::npos;
+             at = moves.find(can.up, at + 1)) {
+            ++ups;
+        }
+        return ups;
+    };
+    PromptShown prompt{39, 1 + static_cast<int>(data[2] % 2), columns, {}};
+    Reflow reflow = Reflow::unknown;
+    for (const int width : {narrower, columns}) {
+        Drawing resized = drawing;
+        std::string moves;
+        (void)resizeDrawing(resized, guessesAfterResize(resized, width), width, answer, can, reflow,
+                            prompt, moves);
+        require(row < 0 || upsIn(moves) <= row, "never above the screen's top, the width changed");
+        moves.clear();
+        (void)resizeHeight(resized, width, answer, can, prompt, moves);
+        require(row < 0 || upsIn(moves) <= row, "never above the screen's top, the height changed");
+    }
     drawing = Drawing{};
     drawLine(line, line.size(), {screen.rows, narrower}, TerminalCapabilities{}, drawing, out);
     leaveLine(can, drawing, out);

@@ -71,20 +71,16 @@ TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
         Report report;
         std::size_t length;
         int column;
+        int row;
     } cases[] = {
-        {"\x1b[24;80R", Report::whole, 8, 79},
-        {"\x1b[1;1Rx", Report::whole, 6, 0},
-        {"\x1b[0;00R", Report::whole, 7, 0},
-        {"\x1b[24;80", Report::partial, 0, 0},
-        {"\x1b[", Report::partial, 0, 0},
-        {"\x1b", Report::partial, 0, 0},
-        {"\x1b[24R", Report::none, 0, 0},
-        {"\x1b[;5R", Report::none, 0, 0},
-        {"\x1b[2;R", Report::none, 0, 0},
-        {"\x1bO1;1R", Report::none, 0, 0},
-        {"x", Report::none, 0, 0},
+        {"\x1b[24;80R", Report::whole, 8, 79, 23}, {"\x1b[1;1Rx", Report::whole, 6, 0, 0},
+        {"\x1b[0;00R", Report::whole, 7, 0, 0},    {"\x1b[3;10R", Report::whole, 7, 9, 2},
+        {"\x1b[24;80", Report::partial, 0, 0, 0},  {"\x1b[", Report::partial, 0, 0, 0},
+        {"\x1b", Report::partial, 0, 0, 0},        {"\x1b[24R", Report::none, 0, 0, 0},
+        {"\x1b[;5R", Report::none, 0, 0, 0},       {"\x1b[2;R", Report::none, 0, 0, 0},
+        {"\x1bO1;1R", Report::none, 0, 0, 0},      {"x", Report::none, 0, 0, 0},
     };
-    for (const auto& [bytes, report, length, column] : cases) {
+    for (const auto& [bytes, report, length, column, row] : cases) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         std::size_t foundLength = 0;
         int foundColumn = 0;
@@ -93,7 +89,22 @@ TEST(CursorReport, IsEscapeBracketRowSemicolonColumnR) {
             EXPECT_EQ(foundLength, length);
             EXPECT_EQ(foundColumn, column);
         }
+        int foundRow = 0;
+        EXPECT_EQ(cursorReport(bytes, foundLength, foundRow, foundColumn), report);
+        if (report == Report::whole) {
+            EXPECT_EQ(foundRow, row);
+            EXPECT_EQ(foundColumn, column);
+        }
     }
+}
+
+TEST_F(CursorReportTest, GivesTheRowOfTheReportCutOut) {
+    TypeAhead ahead;
+    receive(ahead, "1\x1b[6;2R2");
+    int row = -1;
+    EXPECT_EQ(cutCursorReport(ahead, row), 1);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(takeAll(ahead), text(L"12"));
 }
 
 } // namespace

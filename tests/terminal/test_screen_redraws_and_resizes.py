@@ -14,7 +14,7 @@ import pytest
 pytest.importorskip("pyte", reason="pyte, the terminal screen model, cannot be imported by %s"
                     " (Debian: python3-pyte)" % sys.executable)
 
-from pty_session import (CTRL, LEFT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
+from pty_session import (CTRL, LEFT, PROMPT, PROMPT_TEXT, RIGHT, JobControlShell, Session,  # noqa: E402
                          expression, last_prompt_row, signal_pending, value_of,
                          waits_for_input)
 from pyte_screen import (Screen, line_drawn, problems_after_resize,  # noqa: E402
@@ -30,6 +30,33 @@ def test_ctrl_l_clears_the_screen_and_shows_the_prompt_line(calc):
         t.session.enter("4")
         turn = t.session.turns()[-1]
     assert value_of(turn) == "43", "the line after ^L:\n%s" % turn.decode()
+
+
+# What readline writes for Ctrl-L (clear-screen) and Alt-Ctrl-L
+# (clear-display) at a pseudo-terminal, before the prompt line: the entry's
+# `clear`, and for clear-display its E3 after it where the entry has one.
+CLEAR_CASES = [
+    ("xterm-256color", "\x0c", b"\x1b[H\x1b[2J"),
+    ("xterm-256color", "\x1b\x0c", b"\x1b[H\x1b[2J\x1b[3J"),
+    ("tmux-256color", "\x1b\x0c", b"\x1b[H\x1b[J\x1b[3J"),
+    ("screen", "\x1b\x0c", b"\x1b[H\x1b[J"),
+]
+
+
+@pytest.mark.parametrize("term, key, cleared", CLEAR_CASES,
+                         ids=["%s %s" % (term, "Alt-Ctrl-L" if len(key) > 1 else "Ctrl-L")
+                              for term, key, _ in CLEAR_CASES])
+def test_alt_ctrl_l_clears_the_scrollback_where_the_entry_says_how(calc, term, key, cleared):
+    with Session(calc, env={"LANG": "C.UTF-8", "TERM": term}) as s:
+        s.ready()
+        s.type_read(b"1+2", settle=True)
+        before = len(s.seen)
+        s.type(key)
+        # The carriage returns aside, which the terminal's ONLCR adds.
+        shown = cleared + PROMPT + b"\n1+2"
+        s.wait_for(lambda: len(s.seen[before:].replace(b"\r", b"")) >= len(shown),
+                   "the screen cleared")
+        assert s.seen[before:].replace(b"\r", b"") == shown
 
 
 # A terminal that answers where its cursor is, and on a narrower screen moves
@@ -227,25 +254,50 @@ NARROW_CASES = [(80, 25), (80, 20), (80, 12), (60, 8)]
 def test_a_resize_to_a_narrow_screen_and_back_leaves_nothing_over(calc, wide, narrow):
     """A line of 104 characters with the cursor moved back to its 51st, the
     screen made narrower than the prompt line and then as wide as before:
-    each time the line is drawn again under the prompt line, which this
-    terminal has cut at the narrow width, with nothing of the line left
-    above it and the rows above it as they were."""
+    each time the line is drawn again under the prompt line, with nothing of
+    the line left above it and the rows above it as they were. This
+    terminal cuts the prompt line at the narrow width, and it stays so
+    there; back at the wide one it is written again whole."""
     text, value = expression(104)
-    shown = [PROMPT_TEXT[:narrow].rstrip()]
+    cut = [PROMPT_TEXT[:narrow].rstrip()]
     with Screen(calc, 24, wide) as t:
         t.session.enter("7*6")
         t.session.ready()
         t.session.type(text, CTRL["A"], RIGHT * 50)
         t.wait_until(lambda: problems_of_line(t, text, 50, wide), "before the resize")
-        for columns in (narrow, wide):
+        for columns, shown in ((narrow, cut), (wide, None)):
             # Before the first resize the prompt line is whole.
-            above = t.rows_above_prompt(columns, None if columns == narrow else shown)
+            above = t.rows_above_prompt(columns, None if columns == narrow else cut)
             t.resize(24, columns)
             t.wait_until(lambda: problems_after_resize(t, text, 50, columns, above, True, shown),
                          "at %d columns" % columns)
         t.session.enter()
         turn = t.session.turns()[-1]
     assert value_of(turn) == value
+
+
+def test_a_prompt_line_cut_by_a_narrower_screen_is_written_again_when_it_widens(calc):
+    """pyte, as the Linux console, cuts its rows when it gets narrower and
+    answers where its cursor is: with `12+34`, 80 to 20 columns and back,
+    the prompt line is shown whole again once there is room for it, and
+    the line under it."""
+    with Screen(calc, 24, 80) as t:
+        t.session.ready()
+        t.session.type("12+34")
+        t.wait_until(lambda: problems_of_line(t, "12+34", 5, 80), "at 80")
+        t.resize(24, 20)
+        t.session.type("5")
+        # Cut there, or written again on two rows.
+        t.wait_until(lambda: problems_of_line(t, "12+345", 6, 20, [PROMPT_TEXT[:20]])
+                     and problems_of_line(t, "12+345", 6, 20, [PROMPT_TEXT[:20], PROMPT_TEXT[20:]]),
+                     "at 20")
+        t.resize(24, 80)
+        t.session.type("6")
+        t.wait_until(lambda: problems_of_line(t, "12+3456", 7, 80)
+                     + (["the prompt line more than once"]
+                        if sum(row.startswith(PROMPT_TEXT[:20]) for row in t.rows()) != 1
+                        else []),
+                     "back at 80")
 
 
 def test_a_line_taller_than_the_screen_is_shown_on_one_row(calc):

@@ -47,6 +47,17 @@ class Tmux:
         shown = self.run("capture-pane", "-p", "-t", "calc", "-S", "-").split("\n")
         return [row.rstrip() for row in shown[:-1]]
 
+    def window(self):
+        """The rows of the window alone."""
+        shown = self.run("capture-pane", "-p", "-t", "calc").split("\n")
+        return [row.rstrip() for row in shown[:-1]]
+
+    def window_cursor(self):
+        """The cursor's column and row in the window."""
+        shown = self.run("display-message", "-p", "-t", "calc", "#{cursor_x} #{cursor_y}")
+        column, row = (int(number) for number in shown.split())
+        return column, row
+
     def cursor(self):
         """The cursor's column and row, the first row being the first of the
         history."""
@@ -73,6 +84,15 @@ class Tmux:
                 raise AssertionError("%s: %s; tmux shows:\n%s"
                                      % (what, "; ".join(found), "\n".join(self.rows())))
             select.select([self.output], [], [], left)
+
+    def resize_through(self, widths, problems):
+        """Makes the window each of `widths` wide in turn (the first is the
+        width it has) and waits at each until `problems(columns)` finds
+        nothing."""
+        for step, columns in enumerate(widths):
+            if step:
+                self.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+            self.wait_until(lambda: problems(columns), "at %d columns" % columns)
 
     def close(self):
         subprocess.run(self.command + ["kill-server"], timeout=DEADLINE, check=False)
@@ -143,8 +163,8 @@ def test_a_resize_to_a_narrow_screen_and_back_in_a_terminal_that_wraps_lines_aga
     for columns in (80, narrow, 80):
         if columns != 80 or narrow != columns:
             tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
-        tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns,
-                                                       (tmux.cursor(), 50)),
+        tmux.wait_until(lambda: problems_of_line_shown(tmux.window(), text, columns,
+                                                       (tmux.window_cursor(), 50)),
                         "at %d columns" % columns)
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
@@ -170,12 +190,115 @@ def test_a_line_as_long_as_a_multiple_of_the_width_is_shown_once_under_the_promp
     tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
-    for step, columns in enumerate(widths):
-        if step:
-            tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
-        tmux.wait_until(lambda: problems_of_line_shown(tmux.rows(), text, columns,
-                                                       (tmux.cursor(), length)),
-                        "at %d columns" % columns)
+    tmux.resize_through(widths, lambda columns: problems_of_line_shown(
+        tmux.rows(), text, columns, (tmux.cursor(), length)))
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if "The value of the expression is " + value in tmux.rows()
                     else ["no value"], "the value")
+
+
+def value_shown(tmux, value):
+    """Whether the window shows the turn's value, on as many rows as it
+    takes (capture-pane -J joins the rows that autowrap continued)."""
+    shown = tmux.run("capture-pane", "-p", "-J", "-t", "calc", "-S", "-")
+    return "The value of the expression is " + value in shown.split("\n")
+
+
+def problems_of_the_one_line(rows, text, columns, cursor):
+    """What is wrong with `rows`, the window, where the prompt line and
+    under it the line `text` must be shown once each, as tmux wraps them
+    `columns` wide, with nothing above them but blank rows and nothing under
+    them; `cursor` is as for problems_of_line_shown, in the window. A line
+    with as many rows as the window or more is shown on one row, scrolled
+    sideways; where the two are taller than the window, it shows as much of
+    them as fits, the line's last row on its last."""
+    prompt = [shown.rstrip() for shown in wrapped(PROMPT_TEXT, columns)]
+    line = wrapped(text, columns)
+    (column, row), offset = cursor
+    sideways = len(text) // columns >= len(rows)
+    if sideways:
+        # The row the cursor is on, empty where the row is one column wide
+        # and the cursor after the line's end.
+        one = rows[row] if 0 <= row < len(rows) else None
+        if one is None or one not in text or len(one) > max(columns - 1, 1):
+            return ["the cursor's row is no part of the line: %r" % one]
+        line = [one]
+        offset = column
+    shown = (prompt + line)[-len(rows):]
+    top = len(prompt) + len(line) - len(shown)
+    first = [number for number, shown_row in enumerate(rows) if shown_row][:1] or [0]
+    if not line[-1] and first[0] + len(shown) > len(rows):
+        first = [len(rows) - len(shown)]
+    if rows[first[0]:first[0] + len(shown)] != shown or any(rows[first[0] + len(shown):]):
+        return ["not the prompt line and the line, wrapped %d wide" % columns]
+    if any(rows[:first[0]]) or (top > 0 and first[0] > 0):
+        return ["rows above the prompt line"]
+    under = first[0] + len(shown) - len(line)
+    if (row, column) != (under + offset // columns, offset % columns):
+        return ["the cursor is at row %d, column %d" % (row, column)]
+    return []
+
+
+RESIZE_WALKS = [
+    # (the line's length, where the cursor is in it, the widths: the first
+    #  the window's at the start)
+    (82, 79, (80, 20, 80)),
+    (201, 201, (80, 20)),
+    (201, 201, (80, 13)),
+    (201, 201, (80, 10)),
+    (201, 201, (40, 20, 5, 2, 1, 2, 5, 13, 80)),
+    (82, 82, (40, 20, 5, 2, 1, 2, 5, 13, 80)),
+    # After Ctrl-L the prompt line is on the window's top row: narrower,
+    # tmux moves it and the line's first rows into its history, though rows
+    # are free under the line.
+    (91, 10, (80, 30), True),
+]
+
+
+@pytest.mark.parametrize("length, offset, widths, cleared",
+                         [walk + (False,) * (4 - len(walk)) for walk in RESIZE_WALKS],
+                         ids=["%d characters, the cursor at %d, %s columns%s"
+                              % (walk[0], walk[1], " to ".join(map(str, walk[2])),
+                                 ", after Ctrl-L" if len(walk) > 3 else "")
+                              for walk in RESIZE_WALKS])
+def test_after_every_resize_the_prompt_line_and_the_line_are_shown_once(
+        calc, tmux, length, offset, widths, cleared):
+    """tmux wraps the rows again at each width and keeps those pushed off
+    the top in its history, which it brings back when it widens: at each
+    width the window shows the prompt line once and the line once under it,
+    nothing stale; Enter uses the line."""
+    text, value = expression_of(length)
+    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    if cleared:
+        tmux.run("send-keys", "-t", "calc", "C-l")
+    if offset < length:
+        tmux.run("send-keys", "-t", "calc", *["Left"] * (length - offset))
+    tmux.resize_through(widths, lambda columns: problems_of_the_one_line(
+        tmux.window(), text, columns, (tmux.window_cursor(), offset)))
+    tmux.run("send-keys", "-t", "calc", "Enter")
+    tmux.wait_until(lambda: [] if value_shown(tmux, value) else ["no value"], "the value")
+
+
+def test_a_line_taller_than_a_lower_window_and_edited_there_is_shown_once_when_it_grows(calc, tmux):
+    """A 201-character line at 40 columns, the window made 3 rows high, so
+    that tmux pushes the prompt line and most of the line into its history
+    and the line goes on one row; Ctrl-A and `X` there, and the window 24
+    rows high again, when tmux brings those rows back: the prompt line once
+    and the line once under it, nothing of the old line between."""
+    text, _ = expression_of(201)
+    tmux.start(40, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), text, 40,
+                                                     (tmux.window_cursor(), 201)), "at 24 rows")
+    tmux.run("resize-window", "-t", "calc", "-x", "40", "-y", "3")
+    tmux.wait_until(lambda: [] if tmux.window()[:1] == [PROMPT_TEXT] else ["no prompt line"],
+                    "at 3 rows")
+    tmux.run("send-keys", "-t", "calc", "C-a", "X")
+    tmux.wait_until(lambda: [] if tmux.window()[1:2] == ["X" + text[:38]] else ["no X"],
+                    "the X typed")
+    tmux.run("resize-window", "-t", "calc", "-x", "40", "-y", str(ROWS))
+    tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), "X" + text, 40,
+                                                     (tmux.window_cursor(), 1)), "at 24 rows")

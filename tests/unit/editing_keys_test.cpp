@@ -233,7 +233,7 @@ TEST_F(KeyOutcomeTest, aCommandWithNothingToDoRings) {
 
 TEST_F(KeyOutcomeTest, theSessionsOwnOutcomes) {
     EXPECT_EQ(type(L"C-l"), Step::clearScreen);
-    EXPECT_EQ(type(L"M-C-l"), Step::clearScreen);
+    EXPECT_EQ(type(L"M-C-l"), Step::clearDisplay);
     EXPECT_TRUE(rings(type(L"C-g")));
     EXPECT_TRUE(rings(type(L"C-x 'a")));
     EXPECT_EQ(type(L"PgUp"), Step::done);

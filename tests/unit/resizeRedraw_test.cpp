@@ -265,13 +265,10 @@ std::vector<std::string> cutInto(const std::string& text, int columns) {
     return rows;
 }
 
-// A line being edited under the prompt line at a terminal whose width
-// changes, taken through each change as the editor takes it: asked where
-// its cursor is where needsAnswer says so, then drawn again.
-struct Resized {
-    Resized(TerminalScreen::Resizing resizing, int width)
-        : way(resizing), screen(40, width, resizing), columns(width), promptColumns(width),
-          narrowest(width) {
+// A line being edited under the prompt line on a screen `rows` high.
+struct UnderPrompt {
+    UnderPrompt(TerminalScreen::Resizing resizing, int rows, int width)
+        : screen(rows, width, resizing), height(rows), columns(width) {
         send(promptText + "\r\n");
     }
 
@@ -284,9 +281,24 @@ struct Resized {
         line = text;
         cursor = at;
         std::string out;
-        drawLine(line, cursor, {40, columns}, TerminalScreen::capabilities(), drawing, out);
+        drawLine(line, cursor, {height, columns}, TerminalScreen::capabilities(), drawing, out);
         send(out);
     }
+
+    TerminalScreen screen;
+    int height;
+    int columns;
+    std::wstring line;
+    std::size_t cursor = 0;
+    Drawing drawing;
+};
+
+// A line being edited under the prompt line at a terminal whose width
+// changes, taken through each change as the editor takes it: asked where
+// its cursor is where needsAnswer says so, then drawn again.
+struct Resized : UnderPrompt {
+    Resized(TerminalScreen::Resizing resizing, int width)
+        : UnderPrompt(resizing, 40, width), way(resizing), promptColumns(width), narrowest(width) {}
 
     void resize(int to) {
         columns = to;
@@ -320,13 +332,8 @@ struct Resized {
     }
 
     TerminalScreen::Resizing way;
-    TerminalScreen screen;
-    int columns;
     int promptColumns;
     int narrowest;
-    std::wstring line;
-    std::size_t cursor = 0;
-    Drawing drawing;
     Reflow reflow = Reflow::unknown;
 };
 
@@ -425,6 +432,210 @@ TEST_F(ResizeRedrawTest, DrawsTheLineAgainOnItsRowWhereTheTerminalCannotGoUp) {
         Reflow reflow = Reflow::unknown;
         EXPECT_FALSE(resizeDrawing(drawing, guesses, columns, -1, 39, dumb, reflow, out));
         EXPECT_EQ(out, shown);
+    }
+}
+
+// A line under the prompt line at a terminal whose width changes, taken
+// through each change as the display takes it: asked where its cursor is
+// (row and column) where needsCursorPlace says so, then drawn again, the
+// prompt line too where resizeDrawing says so.
+struct ResizedWithRows : UnderPrompt {
+    ResizedWithRows(TerminalScreen::Resizing resizing, int rows, int width)
+        : UnderPrompt(resizing, rows, width), prompt{static_cast<int>(promptText.size()),
+                                                     rowsOf(static_cast<int>(promptText.size()),
+                                                            width),
+                                                     width,
+                                                     {}} {}
+
+    void resize(int to) {
+        const TerminalCapabilities can = TerminalScreen::capabilities();
+        const ResizeGuesses guesses = guessesAfterResize(drawing, to);
+        const bool asks = needsCursorPlace(drawing, guesses, to, prompt, can);
+        columns = to;
+        screen.resize(to);
+        const Place answer =
+            asks ? Place{screen.answerRow(), screen.answerColumn()} : Place{-1, -1};
+        std::string out;
+        if (resizeDrawing(drawing, guesses, to, answer, can, reflow, prompt, out)) {
+            out += promptText + "\r\n";
+        }
+        drawLine(line, cursor, {height, to}, can, drawing, out);
+        send(out);
+    }
+
+    PromptShown prompt;
+    Reflow reflow = Reflow::unknown;
+};
+
+TEST_F(ResizeRedrawTest, ShowsThePromptLineOnTheScreenOnceAfterTmuxPushedItIntoItsHistory) {
+    using Way = TerminalScreen::Resizing;
+    const struct {
+        const char* what;
+        Way way;
+        std::size_t length;
+        std::size_t cursor;
+        std::vector<int> widths;
+    } cases[] = {
+        // tmux keeps the cursor's row, and the rows above it that no longer
+        // fit go into its history: the prompt line with them.
+        {"tmux, 82 characters, the cursor at 79", Way::wrapsAgain, 82, 79, {80, 20, 80}},
+        {"tmux, 201 characters to 20 columns", Way::wrapsAgain, 201, 201, {80, 20}},
+        {"tmux, 201 characters to 13 columns", Way::wrapsAgain, 201, 201, {80, 13}},
+        {"tmux, 82 characters, narrower and back", Way::wrapsAgain, 82, 82, {40, 20, 13, 80}},
+        {"tmux, 91 characters, the cursor at 10", Way::wrapsAgain, 91, 10, {80, 30}},
+        // xterm cuts the prompt line: written again once the screen is
+        // wider than where it was cut.
+        {"xterm, 5 characters", Way::keepsRows, 5, 5, {80, 20, 80}},
+        {"xterm, 104 characters, the cursor at 50", Way::keepsRows, 104, 50, {80, 25, 80}},
+    };
+    for (const auto& [what, way, length, cursor, widths] : cases) {
+        SCOPED_TRACE(what);
+        ResizedWithRows resized(way, 24, widths.front());
+        const std::wstring line = (L"12+" + std::wstring(length, L'1')).substr(0, length);
+        resized.draw(line, cursor);
+        for (std::size_t step = 1; step < widths.size(); ++step) {
+            const int columns = widths[step];
+            SCOPED_TRACE(columns);
+            resized.resize(columns);
+            const std::vector<std::string> window = resized.screen.rows(resized.screen.top());
+            const std::vector<std::string> laidOut = rowsLaidOut(line, columns);
+            // The prompt line wrapped, or where xterm cut it, on one row.
+            std::vector<std::string> expected = cutInto(promptText, columns);
+            const auto first = std::find(window.begin(), window.end(), expected.front());
+            ASSERT_NE(first, window.end());
+            if (way == Way::keepsRows && first + 1 != window.end() && first[1] == laidOut[0]) {
+                expected.resize(1);
+            }
+            expected.insert(expected.end(), laidOut.begin(), laidOut.end());
+            // Below the first row of the prompt line, which is the screen's
+            // top row or has blank rows above it, the prompt line and the
+            // line.
+            EXPECT_TRUE(std::all_of(window.begin(), first,
+                                    [](const std::string& row) { return row.empty(); }));
+            EXPECT_EQ(std::vector<std::string>(first, window.end()), expected);
+        }
+    }
+}
+
+TEST(ResizeRedraw, AsksWhereTheCursorIsWhereRowsMayGoIntoTheHistoryOrComeBack) {
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    Drawing oneRow;
+    std::string out;
+    drawLine(L"12+34", 5, {24, 80}, can, oneRow, out);
+    const PromptShown prompt{39, 1, 80, {}};
+    PromptShown hidden = prompt;
+    hidden.hidden = {39};
+    const struct {
+        const char* what;
+        int columns;
+        const PromptShown& prompt;
+        bool asks;
+    } cases[] = {
+        {"the same rows either way", 45, prompt, false},
+        {"the prompt line on more rows", 20, prompt, true},
+        {"an earlier drawing in the history", 45, hidden, true},
+    };
+    for (const auto& [what, columns, shown, asks] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(
+            needsCursorPlace(oneRow, guessesAfterResize(oneRow, columns), columns, shown, can),
+            asks);
+    }
+    EXPECT_FALSE(needsCursorPlace(oneRow, guessesAfterResize(oneRow, 20), 20, prompt,
+                                  TerminalCapabilities{}));
+    // A change of height alone: where the prompt line and the line no
+    // longer fit, or an earlier drawing may come back.
+    EXPECT_FALSE(heightNeedsCursorPlace(oneRow, 3, prompt, can));
+    // The two rows exactly.
+    EXPECT_FALSE(heightNeedsCursorPlace(oneRow, 2, prompt, can));
+    EXPECT_TRUE(heightNeedsCursorPlace(oneRow, 1, prompt, can));
+    EXPECT_TRUE(heightNeedsCursorPlace(oneRow, 24, hidden, can));
+}
+
+TEST(ResizeRedraw, DrawsAgainFromTheTopWhereAChangeOfHeightPushedThePromptLineOffIt) {
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    Drawing drawing;
+    std::string out;
+    // Six rows at 40 columns, the cursor on the last.
+    drawLine(std::wstring(201, L'1'), 201, {24, 40}, can, drawing, out);
+    PromptShown prompt{39, 1, 40, {}};
+    out.clear();
+    // Three rows high: the cursor on the top row, the rest above it gone.
+    EXPECT_TRUE(resizeHeight(drawing, 40, {0, 1}, can, prompt, out));
+    std::string cleared;
+    clearToEnd(can, 0, 40, cleared);
+    EXPECT_EQ(out, "\r" + cleared);
+    // The prompt line and five rows of the line, hidden.
+    EXPECT_EQ(prompt.hidden, (std::vector<int>{39, 200}));
+    // Back at 24 rows they come back: seven rows above the cursor on the
+    // row under the prompt line, which the line, on one row, is drawn on.
+    Drawing sideways;
+    drawLine(std::wstring(201, L'1'), 201, {3, 40}, can, sideways, out);
+    out.clear();
+    EXPECT_TRUE(resizeHeight(sideways, 40, {7, 1}, can, prompt, out));
+    std::string sevenUp = "\r";
+    for (int row = 0; row < 7; ++row) {
+        sevenUp += "\x1b[A";
+    }
+    EXPECT_EQ(out, sevenUp + cleared);
+    EXPECT_TRUE(prompt.hidden.empty());
+    // Where the cursor's row is where it was, nothing to draw again.
+    out.clear();
+    Drawing kept = sideways;
+    EXPECT_FALSE(resizeHeight(kept, 40, {1, 1}, can, prompt, out));
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(resizeHeight(kept, 40, {-1, -1}, can, prompt, out));
+}
+
+TEST(ResizeRedraw, NotesWhatTmuxHidesAndDrawsAgainOnlyWhereThePromptLineMoved) {
+    const TerminalCapabilities can = TerminalScreen::capabilities();
+    Drawing twoRows;
+    std::string out;
+    // Two rows at 40 columns, the cursor at the end of the second.
+    drawLine(std::wstring(50, L'1'), 50, {24, 40}, can, twoRows, out);
+    const struct {
+        const char* what;
+        Place answer;
+        std::vector<int> hidden;
+        bool drawsAgain;
+    } heights[] = {
+        // The prompt line alone went off the top: it is all that is hidden.
+        {"the prompt line off the top", {1, 10}, {39}, true},
+        {"the prompt line and a row of the line", {0, 10}, {39, 40}, true},
+        {"nothing moved", {2, 10}, {}, false},
+    };
+    for (const auto& [what, answer, hidden, drawsAgain] : heights) {
+        SCOPED_TRACE(what);
+        Drawing drawing = twoRows;
+        PromptShown prompt{39, 1, 40, {}};
+        out.clear();
+        EXPECT_EQ(resizeHeight(drawing, 40, answer, can, prompt, out), drawsAgain);
+        EXPECT_EQ(prompt.hidden, hidden);
+    }
+    // An earlier drawing hidden, the cursor's row where it was: nothing comes
+    // back, nothing is drawn.
+    Drawing drawing = twoRows;
+    PromptShown prompt{39, 1, 40, {39}};
+    out.clear();
+    EXPECT_FALSE(resizeHeight(drawing, 40, {2, 10}, can, prompt, out));
+    EXPECT_EQ(out, "");
+
+    // A line on one row at 80 columns, 39 wide after: either way the prompt
+    // line, 39 wide, is whole on its row, and the line alone is drawn again.
+    Drawing oneRow;
+    drawLine(L"12+34", 5, {24, 80}, can, oneRow, out);
+    for (const int columns : {39, 38}) {
+        SCOPED_TRACE(columns);
+        Drawing resized = oneRow;
+        PromptShown shown{39, 1, 80, {}};
+        Reflow reflow = Reflow::unknown;
+        out.clear();
+        // Where it is not whole, it is drawn again from above where either
+        // way puts it; the answer's row there hides nothing.
+        EXPECT_EQ(resizeDrawing(resized, guessesAfterResize(resized, columns), columns, {2, 5}, can,
+                                reflow, shown, out),
+                  columns < 39);
+        EXPECT_TRUE(shown.hidden.empty());
     }
 }
 

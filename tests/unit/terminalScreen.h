@@ -120,6 +120,17 @@ public:
         return {row_ - first, column_};
     }
 
+    // The row of the first row of the screen, counted as for rows(): those
+    // above it are the history.
+    int top() const {
+        return top_;
+    }
+
+    // The row of the cursor position report, from the screen's top.
+    int answerRow() const {
+        return row_ - top_;
+    }
+
     // The column of the cursor position report, from 0.
     int answerColumn() const {
         return pending_ && resizing_ == Resizing::wrapsAgain ? columns_ : column_;

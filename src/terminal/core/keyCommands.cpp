@@ -95,7 +95,7 @@ Command altCommand(wchar_t character) {
     case deleteCharacter:
         return Command::backwardKillWord;
     case control('L'):
-        return Command::clearScreen;
+        return Command::clearDisplay;
     case control('R'):
     case L'r':
         return Command::revertLine;

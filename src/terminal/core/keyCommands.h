@@ -55,6 +55,7 @@ enum class Command : unsigned char {
     historySearchBackward,
     historySearchForward,
     clearScreen,
+    clearDisplay,
     abort,
 };
 

@@ -143,6 +143,8 @@ Step runCommand(Editor& editor, Command command, const Key& key) {
         return searchPrefix(editor, false);
     case Command::clearScreen:
         return Step::clearScreen;
+    case Command::clearDisplay:
+        return Step::clearDisplay;
     case Command::abort:
     case Command::unbound:
         return Step::abort;

@@ -9,6 +9,7 @@ enum class Step : unsigned char {
     accept,     // the line is done
     endOfInput, // Ctrl-D on an empty line
     clearScreen,
+    clearDisplay, // clear-screen that clears the scrollback too
 };
 
 #endif

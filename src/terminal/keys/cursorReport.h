@@ -11,10 +11,14 @@
 // become one; the length of a whole one, and its column from 0.
 enum class Report { none, partial, whole };
 Report cursorReport(std::string_view bytes, std::size_t& length, int& column);
+// The same, with the report's row from 0 in `row`.
+Report cursorReport(std::string_view bytes, std::size_t& length, int& row, int& column);
 
 // Cuts the first whole cursor position report out of the bytes kept,
 // wherever it stands among keys: its column from 0, or -1 where there is
 // none.
 int cutCursorReport(TypeAhead& ahead);
+// The same, with the report's row from 0 in `row` where there is one.
+int cutCursorReport(TypeAhead& ahead, int& row);
 
 #endif

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <vector>
 
-namespace {
-
-// Rows taken by `cells` cells laid out again `columns` wide; a line takes
-// one row even when empty.
 int rowsOf(int cells, int columns) {
     return std::max(1, (cells + columns - 1) / columns);
 }
+
+namespace {
 
 // How far each row up to `last` is written.
 std::vector<int> rowWidths(const LineLayout& shown, int last) {
@@ -150,18 +149,86 @@ Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int colu
     return {std::max(kept, wrapped), true};
 }
 
+namespace {
+
+// Goes up `rowsUp` rows from the cursor (a terminal stops at the screen's
+// top) and clears the screen from the start of that row: the line drawn
+// afresh follows.
+void restartFrom(int rowsUp, int columns, const TerminalCapabilities& can, Drawing& drawing,
+                 std::string& out) {
+    out += '\r';
+    for (int row = 0; row < rowsUp; ++row) {
+        out += can.up;
+    }
+    clearToEnd(can, 0, columns, out);
+    drawing = Drawing{};
+}
+
+// The line on one row, whose terminal has no way up and none to clear.
+void resizeOneRow(Drawing& drawing, int columns, std::string& out) {
+    // Where that row is wider than the screen is now, the terminal has cut
+    // it or wrapped it again: the line is shown on the next row.
+    out += '\r';
+    if (drawing.shown.end.column >= columns) {
+        out += "\r\n";
+        drawing = Drawing{};
+    }
+}
+
+// Where the line is drawn again from a row that a terminal which wraps its
+// lines again has pushed `hiddenRows` rows of (the prompt line's first)
+// into its history, the lines it keeps there: the prompt line's cells, then
+// those of the line, as many rows of it as went.
+void noteHidden(int hiddenRows, int promptRows, int columns, PromptShown& prompt) {
+    if (hiddenRows <= 0) {
+        return;
+    }
+    prompt.hidden.push_back(std::min(prompt.width, hiddenRows * columns));
+    if (hiddenRows > promptRows) {
+        prompt.hidden.push_back((hiddenRows - promptRows) * columns);
+    }
+}
+
+// Rows that the lines `hidden` take at `columns`.
+int rowsOfHidden(const std::vector<int>& hidden, int columns) {
+    return std::accumulate(hidden.begin(), hidden.end(), 0, [columns](int rows, int cells) {
+        return rows + rowsOf(cells, columns);
+    });
+}
+
+// With the prompt line's first row `above` rows over the cursor's, where
+// the answer's `row` shows it off the screen's top (tmux keeps the cursor's
+// row and pushes what no longer fits above it into its history), or rows
+// of `prompt.hidden` come back above it: how far up to draw the prompt
+// line and the line again from, noting what goes on being hidden; else -1.
+// Drawn from the top the prompt line has the rows under the cursor too,
+// and where the two do not fit, the screen scrolls as far as it must.
+int rowsToWherePromptWent(int above, int row, int columns, PromptShown& prompt) {
+    if (row < 0) {
+        return -1;
+    }
+    if (row < above) {
+        noteHidden(above - row, rowsOf(prompt.width, columns), columns, prompt);
+        return row;
+    }
+    const int back = row - above;
+    if (back == 0 || prompt.hidden.empty()) {
+        return -1;
+    }
+    const int hiddenRows = rowsOfHidden(prompt.hidden, columns);
+    if (back >= hiddenRows) {
+        prompt.hidden.clear();
+    }
+    return above + std::min(back, hiddenRows);
+}
+
+} // namespace
+
 bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, int answer,
                    int promptWidth, const TerminalCapabilities& can, Reflow& reflow,
                    std::string& out) {
     if (!drawsRows(can)) {
-        // The line is on one row. Where that row is wider than the screen
-        // is now, the terminal has cut it or wrapped it again, and it has
-        // no way up and none to clear: the line is shown on the next row.
-        out += '\r';
-        if (drawing.shown.end.column >= columns) {
-            out += "\r\n";
-            drawing = Drawing{};
-        }
+        resizeOneRow(drawing, columns, out);
         return false;
     }
     reflow = reflowFrom(guesses, columns, answer, reflow);
@@ -170,11 +237,104 @@ bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, 
         return false;
     }
     const Restart restart = restartAfterResize(guesses, reflow, columns, promptWidth);
-    out += '\r';
-    for (int row = 0; row < restart.rowsUp; ++row) {
-        out += can.up;
-    }
-    clearToEnd(can, 0, columns, out);
-    drawing = Drawing{};
+    restartFrom(restart.rowsUp, columns, can, drawing, out);
     return restart.withPrompt;
+}
+
+bool needsCursorPlace(const Drawing& drawing, const ResizeGuesses& guesses, int columns,
+                      const PromptShown& prompt, const TerminalCapabilities& can) {
+    if (!drawsRows(can)) {
+        return false;
+    }
+    const int before =
+        rowsOf(prompt.width, std::max(drawing.shown.columns, 1)) + drawing.cursor.row;
+    const int after = rowsOf(prompt.width, columns) + guesses.wrappedAgain.row;
+    return needsAnswer(guesses, can) || after > before || !prompt.hidden.empty();
+}
+
+bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, Place answer,
+                   const TerminalCapabilities& can, Reflow& reflow, PromptShown& prompt,
+                   std::string& out) {
+    if (!drawsRows(can)) {
+        resizeOneRow(drawing, columns, out);
+        return false;
+    }
+    const int wrappedPromptRows = rowsOf(prompt.width, columns);
+    const int row = answer.row;
+    reflow = reflowFrom(guesses, columns, answer.column, reflow);
+    // Drawn afresh from `rowsUp` rows up, the prompt line first; from the
+    // screen's top at the most, where the answer tells how far that is: a
+    // way up by reverse index (tmux's `cuu1`) scrolls the screen down at
+    // its top.
+    const auto upTo = [row](int rowsUp) { return row >= 0 ? std::min(rowsUp, row) : rowsUp; };
+    const auto drawAgain = [&](int rowsUp) {
+        restartFrom(upTo(rowsUp), columns, can, drawing, out);
+        prompt.rows = wrappedPromptRows;
+        prompt.narrowest = columns;
+        return true;
+    };
+    // Whole on its one row, as written, at `width` too.
+    const bool whole = prompt.rows == 1 && std::min(prompt.narrowest, columns) >= prompt.width;
+    // The line as the terminal now shows it, where its way is known: a row
+    // scrolled sideways is drawn again from its start.
+    const auto keep = [&](const Drawing& after) {
+        if (drawing.sideways) {
+            restartFrom(upTo(after.cursor.row), columns, can, drawing, out);
+        } else {
+            drawing = after;
+        }
+        return false;
+    };
+    if (reflow == Reflow::keepsRows) {
+        const Drawing after = shownAfterResize(drawing, columns, reflow);
+        if (!whole && columns > prompt.narrowest) {
+            // Wider than where it was cut, or than the rows it was written
+            // on: what the terminal lost, or the rows of a narrower width.
+            return drawAgain(after.cursor.row + prompt.rows);
+        }
+        prompt.narrowest = std::min(prompt.narrowest, columns);
+        return keep(after);
+    }
+    if (reflow == Reflow::wrapsAgain) {
+        const Drawing after = shownAfterResize(drawing, columns, reflow);
+        const int rowsUp =
+            rowsToWherePromptWent(wrappedPromptRows + after.cursor.row, row, columns, prompt);
+        if (rowsUp >= 0) {
+            return drawAgain(rowsUp);
+        }
+        prompt.rows = wrappedPromptRows;
+        prompt.narrowest = columns;
+        return keep(after);
+    }
+    if (guesses.keptRows.row == guesses.wrappedAgain.row && whole) {
+        // Either way the prompt line is whole on its row above the line.
+        restartFrom(upTo(guesses.keptRows.row), columns, can, drawing, out);
+        return false;
+    }
+    const int rowsUp =
+        std::max(guesses.keptRows.row + prompt.rows, guesses.wrappedAgain.row + wrappedPromptRows);
+    if (row >= 0) {
+        noteHidden(guesses.wrappedAgain.row + wrappedPromptRows - row, wrappedPromptRows, columns,
+                   prompt);
+    }
+    return drawAgain(rowsUp);
+}
+
+bool heightNeedsCursorPlace(const Drawing& drawing, int rows, const PromptShown& prompt,
+                            const TerminalCapabilities& can) {
+    const int lineRows = std::max(drawing.shown.end.row, drawing.cursor.row) + 1;
+    return drawsRows(can) && (prompt.rows + lineRows > rows || !prompt.hidden.empty());
+}
+
+bool resizeHeight(Drawing& drawing, int columns, Place answer, const TerminalCapabilities& can,
+                  PromptShown& prompt, std::string& out) {
+    const int rowsUp =
+        rowsToWherePromptWent(prompt.rows + drawing.cursor.row, answer.row, columns, prompt);
+    if (!drawsRows(can) || rowsUp < 0) {
+        return false;
+    }
+    restartFrom(rowsUp, columns, can, drawing, out);
+    prompt.rows = rowsOf(prompt.width, columns);
+    prompt.narrowest = columns;
+    return true;
 }

@@ -2,10 +2,15 @@
 #define INFIX_CALC_TERMINAL_SCREEN_RESIZE_REDRAW_H
 
 #include <string>
+#include <vector>
 
 #include "terminal/screen/lineDrawing.h"
 #include "terminal/screen/lineLayout.h"
 #include "terminal/screen/terminalCapabilities.h"
+
+// Rows taken by a line of `cells` cells, none of them double-width, laid
+// out `columns` wide; a line takes one row even when empty.
+int rowsOf(int cells, int columns);
 
 // When a terminal's width changes, it either keeps its rows as they were,
 // cut at the new width or with blank room at their ends (xterm, the Linux
@@ -73,5 +78,56 @@ Restart restartAfterResize(const ResizeGuesses& guesses, Reflow reflow, int colu
 bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, int answer,
                    int promptWidth, const TerminalCapabilities& can, Reflow& reflow,
                    std::string& out);
+
+// The prompt line as the terminal shows it, above the line being edited:
+// its width in cells and the rows it takes now. A terminal that keeps its
+// rows shows it on the rows it was written on, cut where the screen got
+// narrower than it; one that wraps its lines again shows it wrapped at the
+// width. `hidden` are the lines (their cells) of an earlier drawing of the
+// prompt line and the line that such a terminal (tmux) pushed off the top
+// into its history and that the editor drew again from the screen's top:
+// the terminal brings them back above the prompt line when it widens.
+struct PromptShown {
+    int width = 0;
+    int rows = 1;
+    // The narrowest width since it was written, where a terminal that keeps
+    // its rows has cut it.
+    int narrowest = 0;
+    std::vector<int> hidden;
+};
+
+// Whether a change of width to `columns` needs the cursor position report:
+// the ways put the line's first row in different places (needsAnswer), or
+// a terminal that wraps its lines again may have pushed rows above the
+// cursor into its history (more of them above it now) or brought back
+// rows of `prompt.hidden`.
+bool needsCursorPlace(const Drawing& drawing, const ResizeGuesses& guesses, int columns,
+                      const PromptShown& prompt, const TerminalCapabilities& can);
+
+// resizeDrawing, given the whole cursor position report (`answer`: the
+// cursor's row on the screen and its column, from 0; -1 each where none
+// came), that also keeps the prompt line shown once: drawn again
+// where the terminal cut it or keeps it on rows of an older width, where
+// the answer's row shows it pushed off the screen's top though the prompt
+// line and the line fit on the screen, and where rows of `prompt.hidden`
+// came back above it; `prompt` then says what the terminal shows.
+bool resizeDrawing(Drawing& drawing, const ResizeGuesses& guesses, int columns, Place answer,
+                   const TerminalCapabilities& can, Reflow& reflow, PromptShown& prompt,
+                   std::string& out);
+
+// Whether a change of the screen's height alone to `rows` needs the cursor
+// position report: the prompt line and the line may not fit (the terminal
+// then pushes rows off the top), or rows of `prompt.hidden` may come back.
+bool heightNeedsCursorPlace(const Drawing& drawing, int rows, const PromptShown& prompt,
+                            const TerminalCapabilities& can);
+
+// Takes `drawing` through a change of the screen's height alone, given the
+// cursor position report (`answer`, as for resizeDrawing): true where the
+// answer's row shows the prompt line off the screen's top, or rows of
+// `prompt.hidden` back above it; then `out` goes up to where the prompt
+// line is to be written again and clears what follows, and `drawing` is
+// empty. Nothing otherwise: the line stays as drawn.
+bool resizeHeight(Drawing& drawing, int columns, Place answer, const TerminalCapabilities& can,
+                  PromptShown& prompt, std::string& out);
 
 #endif

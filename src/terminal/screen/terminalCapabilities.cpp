@@ -82,6 +82,7 @@ bool readCapabilities(int descriptor, TerminalCapabilities& can, int& entryColum
     can.up = stringCapability("cuu1");
     can.clearToEnd = stringCapability("ed");
     can.clearScreen = stringCapability("clear");
+    can.clearScrollback = stringCapability("E3");
     can.cursorQuestion = stringCapability("u7");
     can.autoMargins = flagCapability("am");
     can.magicMargins = flagCapability("xenl");

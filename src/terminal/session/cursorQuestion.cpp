@@ -11,18 +11,24 @@ constexpr std::chrono::milliseconds answerWait{1000};
 } // namespace
 
 int askCursorColumn(TerminalInput& input, Display& display) {
+    return askCursorPlace(input, display).column;
+}
+
+Place askCursorPlace(TerminalInput& input, Display& display) {
+    constexpr Place none{-1, -1};
     display.write("\x1b[6n");
     const auto deadline = std::chrono::steady_clock::now() + answerWait;
     while (true) {
-        const int column = input.cutCursorReport();
+        int row = -1;
+        const int column = input.cutCursorReport(row);
         if (column >= 0) {
-            return column;
+            return {row, column};
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0 || !input.hasRoom()) {
             display.noteNoAnswer();
-            return -1;
+            return none;
         }
         // No key is awaited: a signal that ends the program ends it at once,
         // and the others wait in the pipe.
@@ -30,7 +36,7 @@ int askCursorColumn(TerminalInput& input, Display& display) {
         // A terminal that cannot be read shows up as such at the next read.
         if (wait == Wait::failed || (wait == Wait::input && !input.readTyped())) {
             display.noteNoAnswer();
-            return -1;
+            return none;
         }
     }
 }

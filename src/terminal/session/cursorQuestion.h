@@ -11,5 +11,8 @@
 // not asked again; a late report is an escape sequence the editor does not
 // know, and is dropped when it comes.
 int askCursorColumn(TerminalInput& input, Display& display);
+// The same, with the cursor's row on the screen from 0 too (row -1 and
+// column -1 where no report came).
+Place askCursorPlace(TerminalInput& input, Display& display);
 
 #endif

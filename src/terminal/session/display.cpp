@@ -87,6 +87,8 @@ void Display::writeLeft(const std::string& out) {
 void Display::startLine() {
     drawing_ = Drawing{};
     size_ = sizeNow();
+    // The dialogue has just written the prompt line at this width.
+    promptShown_ = {promptWidth(), rowsOf(promptWidth(), size_.columns), size_.columns, {}};
     waited_ = false;
     signals_.keepRowsToLeave(rowsToLeave(drawing_));
 }
@@ -133,14 +135,19 @@ void Display::showPromptAndLine(std::string out, const Editor& editor) {
     out += prompt_;
     out += "\r\n";
     drawing_ = Drawing{};
+    promptShown_.rows = rowsOf(promptWidth(), size_.columns);
+    promptShown_.narrowest = size_.columns;
     writeDrawn(out);
     drawShown(editor);
 }
 
-void Display::clearAndShowAgain(const Editor& editor) {
+void Display::clearAndShowAgain(const Editor& editor, bool withScrollback) {
     std::string out;
     if (!can_.clearScreen.empty()) {
         out = can_.clearScreen;
+        if (withScrollback) {
+            out += can_.clearScrollback;
+        }
     } else {
         leaveLine(can_, drawing_, out);
     }
@@ -159,21 +166,38 @@ void Display::showAgainAfterStop(int column, bool writtenOn, const Editor& edito
     showPromptAndLine(out, editor);
 }
 
-bool Display::needsCursorColumn(ScreenSize now) const {
-    return now.columns != size_.columns && answers_ &&
-           needsAnswer(guessesAfterResize(drawing_, now.columns), can_);
+bool Display::needsCursorPlace(ScreenSize now) const {
+    if (!answers_) {
+        return false;
+    }
+    if (now.columns == size_.columns) {
+        return now.rows != size_.rows &&
+               heightNeedsCursorPlace(drawing_, now.rows, promptShown_, can_);
+    }
+    return ::needsCursorPlace(drawing_, guessesAfterResize(drawing_, now.columns), now.columns,
+                              promptShown_, can_);
 }
 
-void Display::resizeTo(ScreenSize now, int answer, const Editor& editor) {
-    if (now.columns == size_.columns) {
-        // The height alone: the line stays as it is drawn.
-        size_ = now;
-        return;
-    }
-    const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
+int Display::promptWidth() const {
+    return static_cast<int>(prompt_.size());
+}
+
+void Display::resizeTo(ScreenSize now, Place answer, const Editor& editor) {
     std::string out;
-    const bool withPrompt = resizeDrawing(drawing_, guesses, now.columns, answer,
-                                          static_cast<int>(prompt_.size()), can_, reflow_, out);
+    bool withPrompt = false;
+    if (now.columns == size_.columns) {
+        // The height alone: the line stays as it is drawn, unless the
+        // prompt line went off the top.
+        withPrompt = resizeHeight(drawing_, now.columns, answer, can_, promptShown_, out);
+        if (!withPrompt) {
+            size_ = now;
+            return;
+        }
+    } else {
+        const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
+        withPrompt =
+            resizeDrawing(drawing_, guesses, now.columns, answer, can_, reflow_, promptShown_, out);
+    }
     size_ = now;
     if (withPrompt) {
         showPromptAndLine(out, editor);

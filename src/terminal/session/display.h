@@ -68,8 +68,10 @@ public:
 
     // Ctrl-L: the prompt line at the top of a cleared screen and what
     // `editor` shows under it, where the terminal can clear its screen; else
-    // on the row after the line.
-    void clearAndShowAgain(const Editor& editor);
+    // on the row after the line. Alt-Ctrl-L (`withScrollback`) clears the
+    // rows scrolled off the top too, where the entry says how (E3), after
+    // the screen as readline does.
+    void clearAndShowAgain(const Editor& editor, bool withScrollback);
 
     // After a continue, with the terminal's cursor in `column` (-1 where
     // unknown) and `writtenOn` where another program may have written on the
@@ -80,13 +82,15 @@ public:
     void showAgainAfterStop(int column, bool writtenOn, const Editor& editor);
 
     // Whether a change of the terminal's width to `now` needs the terminal's
-    // cursor column to tell how the terminal changed width.
-    [[nodiscard]] bool needsCursorColumn(ScreenSize now) const;
+    // cursor position to tell how the terminal changed width and where the
+    // prompt line went (the screen room's needsCursorPlace), where it
+    // answers.
+    [[nodiscard]] bool needsCursorPlace(ScreenSize now) const;
     // Takes the screen to its size `now`: at the same width the line stays
     // as drawn; at a new one it is drawn again (the screen room's
-    // resizeDrawing), given the cursor's column where needsCursorColumn
-    // asked for it (`answer`; -1 otherwise).
-    void resizeTo(ScreenSize now, int answer, const Editor& editor);
+    // resizeDrawing), given the cursor's place where needsCursorPlace
+    // asked for it (`answer`; row and column -1 otherwise).
+    void resizeTo(ScreenSize now, Place answer, const Editor& editor);
 
 private:
     // Writes `out`, what changed the drawing, and keeps the rows from the
@@ -97,6 +101,8 @@ private:
     // Writes `out`, then the prompt line on the row it leaves the cursor at,
     // and under it what `editor` shows, drawn afresh.
     void showPromptAndLine(std::string out, const Editor& editor);
+    // The cells of the prompt line, one for each of its bytes.
+    [[nodiscard]] int promptWidth() const;
 
     SignalPipe& signals_;
     int output_;
@@ -111,6 +117,8 @@ private:
     Drawing drawing_;
     // How the terminal changes width, once its answer has told.
     Reflow reflow_ = Reflow::unknown;
+    // The prompt line as the terminal shows it now.
+    PromptShown promptShown_;
     bool answers_ = true;
     bool waited_ = false;
 };

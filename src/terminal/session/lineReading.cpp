@@ -48,7 +48,8 @@ Ending seeToStep(Step step, Editor& editor, Display& display, LineBuffer& buffer
         display.finishLine(L"");
         return {true, {ReadResult::endOfInput, 0}};
     case Step::clearScreen:
-        display.clearAndShowAgain(editor);
+    case Step::clearDisplay:
+        display.clearAndShowAgain(editor, step == Step::clearDisplay);
         break;
     case Step::ding:
     case Step::abort:

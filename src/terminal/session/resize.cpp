@@ -4,6 +4,7 @@
 
 void resized(Display& display, TerminalInput& input, const Editor& editor) {
     const ScreenSize now = display.sizeNow();
-    const int answer = display.needsCursorColumn(now) ? askCursorColumn(input, display) : -1;
+    const Place answer =
+        display.needsCursorPlace(now) ? askCursorPlace(input, display) : Place{-1, -1};
     display.resizeTo(now, answer, editor);
 }

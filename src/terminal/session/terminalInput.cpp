@@ -100,6 +100,6 @@ SignalCharacter TerminalInput::flushToSignalCharacter() {
     return ::flushToSignalCharacter(ahead_, signalCharacters_);
 }
 
-int TerminalInput::cutCursorReport() {
-    return ::cutCursorReport(ahead_);
+int TerminalInput::cutCursorReport(int& row) {
+    return ::cutCursorReport(ahead_, row);
 }

@@ -55,8 +55,8 @@ public:
     // before it dropped, as flushToSignalCharacter does.
     SignalCharacter flushToSignalCharacter();
     // The cursor's column from a report among the bytes typed ahead, cut out
-    // of them, or -1.
-    int cutCursorReport();
+    // of them, or -1; its row in `row` where there is one.
+    int cutCursorReport(int& row);
 
 private:
     SignalPipe& signals_;
