@@ -509,4 +509,34 @@ TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
     EXPECT_EQ(editing.rows(), std::vector<std::string>{"1"});
 }
 
+TEST(ChangeAttribute, WritesOnlyTheChangeAndEndsWhatWasOnFirst) {
+    const TerminalCapabilities can = TerminalScreen::withAttributes();
+    Attribute everything = colour(2);
+    everything.bold = everything.dim = everything.underline = true;
+    everything.reverse = everything.standout = true;
+    const struct {
+        const char* name;
+        Attribute from;
+        Attribute to;
+        std::string written;
+    } cases[] = {
+        {"plain to plain", {}, {}, ""},
+        {"the same", colour(6), colour(6), ""},
+        {"plain to a colour", {}, colour(6), "\x1b[36m"},
+        {"back to plain", colour(6), {}, "\x1b[0m"},
+        {"one colour to another", colour(6), colour(3), "\x1b[0m\x1b[33m"},
+        {"every part", {}, everything, "\x1b[1m\x1b[2m\x1b[4m\x1b[7m\x1b[5m\x1b[32m"},
+    };
+    for (const auto& [name, from, to, written] : cases) {
+        SCOPED_TRACE(name);
+        std::string out;
+        changeAttribute(can, from, to, out);
+        EXPECT_EQ(out, written);
+        // A terminal without sgr0 is written no attribute.
+        std::string none;
+        changeAttribute(TerminalScreen::capabilities(), from, to, none);
+        EXPECT_EQ(none, "");
+    }
+}
+
 } // namespace
