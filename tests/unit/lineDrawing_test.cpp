@@ -509,6 +509,28 @@ TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
     EXPECT_EQ(editing.rows(), std::vector<std::string>{"1"});
 }
 
+TEST_F(LineDrawingTest, WritesAnAttributeOnceForARunOfCellsAndEndsItOnce) {
+    Editing editing(10, 4, TerminalScreen::withAttributes());
+    const Attribute cyan = colour(6);
+    const struct {
+        std::wstring line;
+        std::vector<Attribute> attributes;
+        std::size_t cursor;
+        std::string written;
+    } steps[] = {
+        {L"12", {cyan, cyan}, 2, "\x1b[36m12\x1b[0m"},
+        {L"123", {cyan, cyan, cyan}, 3, "\x1b[36m3\x1b[0m"},
+        // Into the next row: the blank that takes the cursor on is plain.
+        {L"1234", {cyan, cyan, cyan, cyan}, 4, "\x1b[36m4\x1b[0m \r"},
+        // Back over the first row to the cursor, its cells in their colour.
+        {L"1234", {cyan, cyan, cyan, cyan}, 2, "\x1b[A\r\x1b[36m12\x1b[0m"},
+    };
+    for (const auto& [line, attributes, cursor, written] : steps) {
+        SCOPED_TRACE(testing::PrintToString(written));
+        EXPECT_EQ(editing.draw(line, cursor, ShownView{attributes, "", {}}), written);
+    }
+}
+
 TEST(ChangeAttribute, WritesOnlyTheChangeAndEndsWhatWasOnFirst) {
     const TerminalCapabilities can = TerminalScreen::withAttributes();
     Attribute everything = colour(2);
