@@ -484,6 +484,8 @@ TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLef
                         // ASCII only.
                         {L"1", {}, "= \t12345678901", 1, {"1", "<2>= 1234567"}, {0, 1}},
                         {L"12", {}, "", 2, {"12"}, {0, 2}},
+                        // The note alone changes: the longer one is gone.
+                        {L"12", {}, "= 1234", 1, {"12", "<2>= 1234"}, {0, 1}},
                         {L"12", {}, "= 12", 1, {"12", "<2>= 12"}, {0, 1}},
                     });
     // A note is not written again where nothing changed.
@@ -492,6 +494,24 @@ TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLef
     editing.leave();
     EXPECT_EQ(editing.rows(), std::vector<std::string>{"12"});
     EXPECT_EQ(editing.cursor(), (Place{1, 0}));
+}
+
+TEST_F(LineDrawingTest, ShowsTheNoteOnlyWhereTheScreenHasARowForItUnderTheLine) {
+    Editing short3(3, 5, TerminalScreen::withAttributes());
+    expectViewSteps(short3, {
+                                {L"1234567", {}, "= y", 7, {"12345", "67", "<2>= y"}, {1, 2}},
+                                {L"123456789012", {}, "= x", 12, {"12345", "67890", "12"}, {2, 2}},
+                            });
+    Editing unknownHeight(10, 10, TerminalScreen::withAttributes());
+    unknownHeight.size.rows = 0;
+    expectViewSteps(unknownHeight, {{L"1+2", {}, "= 3", 3, {"1+2", "<2>= 3"}, {0, 3}}});
+    Editing oneRow(1, 10, TerminalScreen::withAttributes());
+    expectViewSteps(oneRow, {{L"12", {}, "= 12", 2, {"12"}, {0, 2}}});
+    // One column: no room for a note, which is cut to the row less its last
+    // column.
+    Editing oneColumn(10, 1, TerminalScreen::withAttributes());
+    oneColumn.draw(L"1", 1, ShownView{{}, "= 1", dim()});
+    EXPECT_FALSE(oneColumn.drawing.noteShown);
 }
 
 TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
@@ -503,6 +523,8 @@ TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
                                  {L"1+2", {cyan}, "= 3", 3, {"<36>1<>+2  <2>= 3"}, {0, 3}},
                                  {L"1+2+4", {}, "= 7", 5, {"1+2+4  <2>= 7"}, {0, 5}},
                                  {L"1+2+45", {}, "= 48", 6, {"1+2+45"}, {0, 6}},
+                                 // Just as wide as the row less its last column.
+                                 {L"1+2+45", {}, "= 4", 6, {"1+2+45  <2>= 4"}, {0, 6}},
                                  {L"1", {}, "= 1", 1, {"1  <2>= 1"}, {0, 1}},
                              });
     editing.leave();
