@@ -98,3 +98,20 @@ def test_a_signal_that_ends_the_program_leaves_no_note_and_no_attribute_on(calc,
         assert pen_is_plain(t), t.show()
         if plain:
             assert attributed_cells(t) == [], t.show()
+
+
+@pytest.mark.parametrize("no_color,coloured", [(None, True), ("", True), ("1", False)],
+                         ids=["unset", "empty", "set"])
+def test_no_color_set_and_not_empty_keeps_the_attributes_without_colour(calc, no_color, coloured):
+    """NO_COLOR set and not empty: no colour, the token of no class still
+    in standout (xterm's is reverse); unset or empty: the colours."""
+    env = {"LANG": "C.UTF-8", "TERM": "xterm-256color", "NO_COLOR": no_color}
+    with Screen(calc, 24, 80, env=env) as t:
+        s = t.session
+        s.ready()
+        s.type("2^3")
+        t.wait_until(lambda: [] if "= 2" in t.rows() else ["no note yet"], "the line's view")
+        row = last_prompt_row(t.rows()) + 1
+        two, caret = t.screen.buffer[row][0], t.screen.buffer[row][1]
+        assert (two.fg != "default") == coloured, t.show()
+        assert caret.reverse != coloured and caret.fg == ("red" if coloured else "default")

@@ -525,10 +525,11 @@ TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
                                  {L"1+2+45", {}, "= 48", 6, {"1+2+45"}, {0, 6}},
                                  // Just as wide as the row less its last column.
                                  {L"1+2+45", {}, "= 4", 6, {"1+2+45  <2>= 4"}, {0, 6}},
-                                 {L"1", {}, "= 1", 1, {"1  <2>= 1"}, {0, 1}},
+                                 {L"1+2+4", {}, "= 7", 5, {"1+2+4  <2>= 7"}, {0, 5}},
                              });
     editing.leave();
-    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1"});
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1+2+4"});
+    EXPECT_EQ(editing.cursor(), (Place{1, 0}));
 }
 
 TEST_F(LineDrawingTest, WritesAnAttributeOnceForARunOfCellsAndEndsItOnce) {
