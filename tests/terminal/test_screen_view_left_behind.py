@@ -115,3 +115,20 @@ def test_no_color_set_and_not_empty_keeps_the_attributes_without_colour(calc, no
         two, caret = t.screen.buffer[row][0], t.screen.buffer[row][1]
         assert (two.fg != "default") == coloured, t.show()
         assert caret.reverse != coloured and caret.fg == ("red" if coloured else "default")
+
+
+def test_the_partner_of_the_parenthesis_before_the_cursor_is_bold(calc):
+    """The cursor after "(1)": the ")" just typed shows its partner, the
+    "(", bold in its colour; moved onto the "(", its partner the ")"."""
+    with Screen(calc, 24, 80, env={"LANG": "C.UTF-8", "TERM": "xterm-256color"}) as t:
+        s = t.session
+        s.ready()
+        s.type("(1)")
+        t.wait_until(lambda: [] if "= 1" in t.rows() else ["no note yet"], "the line's view")
+        row = t.screen.buffer[last_prompt_row(t.rows()) + 1]
+        t.wait_until(lambda: [] if row[0].bold and not row[2].bold else ["( not bold alone"],
+                     "the partner of the ) bold")
+        assert row[0].fg == row[2].fg == "magenta"
+        s.type(CTRL["A"])
+        t.wait_until(lambda: [] if row[2].bold and not row[0].bold else [") not bold alone"],
+                     "the partner of the ( bold")
