@@ -83,7 +83,8 @@ void Display::viewText(std::wstring_view text, std::size_t cursor) {
 }
 
 void Display::dropView(std::string& out) {
-    if (viewing_) {
+    // An empty line shows no attribute and no note.
+    if (viewing_ && !lastText_.empty()) {
         drawLine(lastText_, lastCursor_, size_, can_, drawing_, out);
     }
 }
