@@ -12,7 +12,7 @@ import pytest
 
 pyte = pytest.importorskip("pyte")
 
-from pty_session import CTRL, JobControlShell, last_prompt_row  # noqa: E402
+from pty_session import CTRL, JobControlShell, last_prompt_row, waits_for_input  # noqa: E402
 from pyte_screen import Screen  # noqa: E402
 
 LINE = "(1+2"
@@ -84,14 +84,16 @@ def test_ctrl_z_leaves_the_line_plain_and_the_note_gone(calc):
                                           (signal.SIGSEGV, False)],
                          ids=["SIGTERM", "SIGHUP", "SIGSEGV"])
 def test_a_signal_that_ends_the_program_leaves_no_note_and_no_attribute_on(calc, number, plain):
-    """SIGTERM and SIGHUP are seen to by the editor, which draws the line
-    plain; a fault is seen to in its handler, which ends the attribute and
+    """SIGTERM and SIGHUP while it waits for keys are seen to by the editor,
+    which draws the line plain; a fault is seen to in its handler, which ends the attribute and
     clears the note's row with what it kept for that."""
     with Screen(calc, 24, 80, env={"LANG": "C.UTF-8", "TERM": "xterm-256color"}) as t:
         s = t.session
         s.ready()
         s.type(LINE)
         shown_with_note(t)
+        # Waiting for keys: the editor, not the handler, sees to the signal.
+        s.poll_until(lambda: waits_for_input(s.pid), "the calculator to wait")
         os.kill(s.pid, number)
         s.exit_status()
         assert note_gone(t), t.show()
