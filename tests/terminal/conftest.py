@@ -11,6 +11,7 @@ line editor, so that only the cases that hold without it run, and
 their own.
 """
 
+import atexit
 import os
 import shutil
 import signal
@@ -118,7 +119,7 @@ def latin1_locale():
 
 
 # xterm's entry without its cursor position request (u7).
-ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, use=xterm,\n"
+ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, sgr0@, use=xterm,\n"
 
 
 @pytest.fixture
@@ -132,3 +133,34 @@ def terminfo_without_question(tmp_path):
     folder = tmp_path / "terminfo"
     subprocess.run([tic, "-o", str(folder), str(source)], check=True, capture_output=True)
     return str(folder)
+
+# Entries like xterm's, screen-w's and tmux-256color's that have no way back
+# to the terminal's own attributes (no sgr0): there the editor shows no view
+# of the line, and draws it byte for byte as the editor does for a caller
+# without one. The sessions run at xterm-plain unless a test names another
+# entry; the view itself is tested at the entries that have it.
+PLAIN_ENTRIES = """\
+xterm-plain|xterm without attributes,
+\tsgr0@, use=xterm,
+screen-w-plain|screen-w without attributes,
+\tsgr0@, use=screen-w,
+tmux-256color-plain|tmux-256color without attributes,
+\tsgr0@, use=tmux-256color,
+"""
+
+_plain_terminfo = tempfile.TemporaryDirectory()
+atexit.register(_plain_terminfo.cleanup)
+
+
+def _compile_plain_entries():
+    """Compiles PLAIN_ENTRIES into a folder that the sessions find through
+    TERMINFO, before the system's database."""
+    source = os.path.join(_plain_terminfo.name, "plain.src")
+    with open(source, "w", encoding="ascii") as entries:
+        entries.write(PLAIN_ENTRIES)
+    compiled = os.path.join(_plain_terminfo.name, "terminfo")
+    subprocess.run(["tic", "-x", "-o", compiled, source], check=True, capture_output=True)
+    os.environ["TERMINFO"] = compiled
+
+
+_compile_plain_entries()
