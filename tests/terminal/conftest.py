@@ -146,6 +146,10 @@ screen-w-plain|screen-w without attributes,
 \tsgr0@, use=screen-w,
 tmux-256color-plain|tmux-256color without attributes,
 \tsgr0@, use=tmux-256color,
+xterm-256color-plain|xterm-256color without attributes,
+\tsgr0@, use=xterm-256color,
+screen-plain|screen without attributes,
+\tsgr0@, use=screen,
 """
 
 _plain_terminfo = tempfile.TemporaryDirectory()

@@ -35,11 +35,12 @@ def test_ctrl_l_clears_the_screen_and_shows_the_prompt_line(calc):
 # What readline writes for Ctrl-L (clear-screen) and Alt-Ctrl-L
 # (clear-display) at a pseudo-terminal, before the prompt line: the entry's
 # `clear`, and for clear-display its E3 after it where the entry has one.
+# The entries without attributes, so that the line is redrawn plain.
 CLEAR_CASES = [
-    ("xterm-256color", "\x0c", b"\x1b[H\x1b[2J"),
-    ("xterm-256color", "\x1b\x0c", b"\x1b[H\x1b[2J\x1b[3J"),
-    ("tmux-256color", "\x1b\x0c", b"\x1b[H\x1b[J\x1b[3J"),
-    ("screen", "\x1b\x0c", b"\x1b[H\x1b[J"),
+    ("xterm-256color-plain", "\x0c", b"\x1b[H\x1b[2J"),
+    ("xterm-256color-plain", "\x1b\x0c", b"\x1b[H\x1b[2J\x1b[3J"),
+    ("tmux-256color-plain", "\x1b\x0c", b"\x1b[H\x1b[J\x1b[3J"),
+    ("screen-plain", "\x1b\x0c", b"\x1b[H\x1b[J"),
 ]
 
 

@@ -268,7 +268,7 @@ def test_after_every_resize_the_prompt_line_and_the_line_are_shown_once(
     width the window shows the prompt line once and the line once under it,
     nothing stale; Enter uses the line."""
     text, value = expression_of(length)
-    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     if cleared:
@@ -288,7 +288,7 @@ def test_a_line_taller_than_a_lower_window_and_edited_there_is_shown_once_when_i
     rows high again, when tmux brings those rows back: the prompt line once
     and the line once under it, nothing of the old line between."""
     text, _ = expression_of(201)
-    tmux.start(40, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.start(40, "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), text, 40,
