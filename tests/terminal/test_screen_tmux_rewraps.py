@@ -255,6 +255,17 @@ RESIZE_WALKS = [
 ]
 
 
+def without_the_note(rows, note):
+    """`rows` with the last row that holds anything made blank where it is
+    the note under the line (as much of it as the width lets show)."""
+    filled = [number for number, row in enumerate(rows) if row]
+    if filled and rows[filled[-1]].startswith("=") and note.startswith(rows[filled[-1]]):
+        rows = rows[:filled[-1]] + [""] + rows[filled[-1] + 1:]
+    return rows
+
+
+@pytest.mark.parametrize("entry", ["tmux-256color-plain", "tmux-256color"],
+                         ids=["without the view", "with the view"])
 @pytest.mark.parametrize("length, offset, widths, cleared",
                          [walk + (False,) * (4 - len(walk)) for walk in RESIZE_WALKS],
                          ids=["%d characters, the cursor at %d, %s columns%s"
@@ -262,13 +273,14 @@ RESIZE_WALKS = [
                                  ", after Ctrl-L" if len(walk) > 3 else "")
                               for walk in RESIZE_WALKS])
 def test_after_every_resize_the_prompt_line_and_the_line_are_shown_once(
-        calc, tmux, length, offset, widths, cleared):
+        calc, tmux, length, offset, widths, cleared, entry):
     """tmux wraps the rows again at each width and keeps those pushed off
     the top in its history, which it brings back when it widens: at each
     width the window shows the prompt line once and the line once under it,
-    nothing stale; Enter uses the line."""
+    nothing stale but the line's own note under it where the view is shown;
+    Enter uses the line."""
     text, value = expression_of(length)
-    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
+    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=" + entry, calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     if cleared:
@@ -276,7 +288,8 @@ def test_after_every_resize_the_prompt_line_and_the_line_are_shown_once(
     if offset < length:
         tmux.run("send-keys", "-t", "calc", *["Left"] * (length - offset))
     tmux.resize_through(widths, lambda columns: problems_of_the_one_line(
-        tmux.window(), text, columns, (tmux.window_cursor(), offset)))
+        without_the_note(tmux.window(), "= " + value), text, columns,
+        (tmux.window_cursor(), offset)))
     tmux.run("send-keys", "-t", "calc", "Enter")
     tmux.wait_until(lambda: [] if value_shown(tmux, value) else ["no value"], "the value")
 
