@@ -10,6 +10,7 @@ import re
 import signal
 import termios
 import threading
+import time
 
 import pytest
 
@@ -108,3 +109,56 @@ def test_a_signal_key_after_a_long_paste_acts_when_it_is_read(calc, key):
     assert values == ["3"] * ran + (["42"] if interrupt else [])
     assert status == (0 if interrupt else -signal.SIGQUIT)
     assert modes & (termios.ICANON | termios.ECHO) == termios.ICANON | termios.ECHO
+
+
+
+def ran_to_the_end(s, typing):
+    """The values of the turns when `typing(write)` has typed at the editor,
+    from a thread of its own while this one reads what the calculator
+    writes, and Ctrl-D has ended the run after it."""
+    def type_all():
+        typing(s.type_bytes)
+        s.type(CTRL_D)
+
+    writer = threading.Thread(target=type_all)
+    writer.start()
+    status = s.exit_status()
+    writer.join()
+    assert status == 0
+    return [value_of(turn) for turn in s.turns()]
+
+
+@pytest.mark.parametrize("how", ["the LF a moment after the CR", "a byte a write"])
+def test_a_cr_and_the_lf_after_it_are_one_enter_however_far_apart(calc, how):
+    """A CR LF line end is one Enter, also where the LF comes while the turn
+    of its line prints, or after it."""
+    count = 20 if how == "the LF a moment after the CR" else 5000
+
+    def typing(write):
+        for number in range(count):
+            line = b"%d+1\r" % number
+            if how == "a byte a write":
+                for byte in line + b"\n":
+                    write(bytes([byte]))
+            else:
+                write(line)
+                # The pause is part of what is typed.
+                time.sleep(0.001)
+                write(b"\n")
+
+    with Session(calc) as s:
+        s.ready()
+        values = ran_to_the_end(s, typing)
+    assert values == [str(number + 1) for number in range(count)]
+
+
+def test_an_lf_after_a_cr_and_a_key_is_an_enter_of_its_own(calc):
+    def typing(write):
+        write(b"2+1\r4")
+        time.sleep(0.001)
+        write(b"\n")
+
+    with Session(calc) as s:
+        s.ready()
+        values = ran_to_the_end(s, typing)
+    assert values == ["3", "4"]

@@ -26,7 +26,8 @@ enum class Take {
 // string the terminal sends (OSC, DCS, APC, PM, SOS up to its ST or BEL),
 // is dropped whole, and the start of one that has waited, or that grows
 // past maxSequenceLength, is keys (ESC P typed: Alt-P). A CR is Enter at
-// once; an LF right after it is dropped (TypeAhead::noteEnter).
+// once; an LF right after it, however late, is dropped
+// (TypeAhead::noteEnter).
 Take takeKey(TypeAhead& ahead, Key& key);
 
 #endif
