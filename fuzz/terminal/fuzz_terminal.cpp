@@ -233,8 +233,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (run.take == Take::waitAWhile) {
         run.aWhile();
     }
-    require(run.kept.empty() && run.ahead.pending().empty(),
-            "every byte taken once nothing more comes");
+    // Every byte is taken but the start of a key's sequence, which waits for
+    // its rest however long (an Escape, the Meta prefix, among them).
+    require(run.ahead.pending() == run.kept, "the bytes kept are those not taken");
+    require(run.kept.empty() || (run.take == Take::wait && run.kept.front() == escByte &&
+                                 sequenceEnd(run.kept).shape == SequenceShape::incomplete),
+            "every byte taken once nothing more comes, but the start of a key's sequence");
 
     const std::wstring& line = run.line;
     LineLayout layout;

@@ -51,7 +51,7 @@ TEST(TerminalInput, ReadsUntilTheTypeAheadIsFullAndAFullOneIsNoReadError) {
         }
         Key key;
         if (!row.typed.empty()) {
-            ASSERT_EQ(input.takeKey(key), Take::key);
+            ASSERT_EQ(input.takeKey(key, LoneEscape::metaPrefix), Take::key);
             EXPECT_EQ(key.character, L'1');
         }
         std::fclose(file);

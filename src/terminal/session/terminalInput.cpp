@@ -92,8 +92,8 @@ bool TerminalInput::hasRoom() {
     return room > 0;
 }
 
-Take TerminalInput::takeKey(Key& key) {
-    return ::takeKey(ahead_, key);
+Take TerminalInput::takeKey(Key& key, LoneEscape lone) {
+    return ::takeKey(ahead_, key, lone);
 }
 
 SignalCharacter TerminalInput::flushToSignalCharacter() {

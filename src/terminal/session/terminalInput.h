@@ -50,7 +50,7 @@ public:
     [[nodiscard]] bool hasRoom();
 
     // The next key typed ahead, as takeKey gives it.
-    Take takeKey(Key& key);
+    Take takeKey(Key& key, LoneEscape lone);
     // The next of the signal characters typed ahead, and what was typed
     // before it dropped, as flushToSignalCharacter does.
     SignalCharacter flushToSignalCharacter();
