@@ -5,7 +5,9 @@
 // and drawn at a width and drawn again after a change of width. Besides
 // staying in bounds, every byte typed must be taken once: as part of a key,
 // of a report, of a signal character's flush, or of a sequence or string
-// dropped whole; a violation aborts so that the fuzzer keeps the input.
+// dropped whole; and what comes before a byte the terminal is read no
+// further past (Ctrl-D, the quit and suspend characters) never waits for
+// more without end. A violation aborts so that the fuzzer keeps the input.
 
 #include <algorithm>
 #include <clocale>
@@ -112,6 +114,11 @@ struct Run {
             kept.erase(0, consumed.size());
             if (take != Take::key) {
                 checkKept();
+                // The terminal is read no further past Ctrl-D or a quit or
+                // suspend character until it is taken, so nothing before
+                // one may wait for more bytes without end.
+                require(take != Take::wait || readsOn(ahead, ctrlKeys),
+                        "the keys up to a last byte read are taken without more");
                 return;
             }
             if (key.name == KeyName::character && !key.alt) {

@@ -103,7 +103,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
             handleSignals(session);
             break;
         case Wait::input:
-            if (!session.input.readTyped()) {
+            if (!session.input.readWhatIsThere()) {
                 return readError();
             }
             break;
