@@ -34,9 +34,8 @@ enum class LoneEscape { metaPrefix, key };
 // APC, PM, SOS up to its ST or BEL), is dropped whole. The start of a string
 // or of a sequence after two Escapes that has waited, and any start that
 // grows past maxSequenceLength, is keys (ESC P typed: Alt-P; Escape Escape:
-// Alt-Escape). A CR is Enter at
-// once; an LF right after it, however late, is dropped
-// (TypeAhead::noteEnter).
+// Alt-Escape). A CR is Enter at once; an LF right after it, however late,
+// is dropped (TypeAhead::noteEnter).
 Take takeKey(TypeAhead& ahead, Key& key, LoneEscape lone = LoneEscape::metaPrefix);
 
 #endif

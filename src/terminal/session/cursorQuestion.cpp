@@ -11,6 +11,9 @@ constexpr std::chrono::milliseconds answerWait{1000};
 } // namespace
 
 int askCursorColumn(TerminalInput& input, Display& display) {
+    if (!input.readsOn()) {
+        return -1;
+    }
     display.write("\x1b[6n");
     const auto deadline = std::chrono::steady_clock::now() + answerWait;
     while (true) {

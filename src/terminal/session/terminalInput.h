@@ -51,6 +51,9 @@ public:
     bool readWhatIsThere();
     // Whether the bytes typed ahead have room for more.
     [[nodiscard]] bool hasRoom();
+    // Whether the terminal may be read past the bytes typed ahead: not past
+    // a Ctrl-D, quit or suspend character not yet taken (::readsOn).
+    [[nodiscard]] bool readsOn() const;
 
     // The next key typed ahead, as takeKey gives it.
     Take takeKey(Key& key, LoneEscape lone);
@@ -62,9 +65,6 @@ public:
     int cutCursorReport();
 
 private:
-    // Whether the terminal may be read past the bytes typed ahead.
-    [[nodiscard]] bool readsOn() const;
-
     SignalPipe& signals_;
     int input_;
     TypeAhead ahead_;
