@@ -5,7 +5,9 @@
 // and drawn at a width and drawn again after a change of width. Besides
 // staying in bounds, every byte typed must be taken once: as part of a key,
 // of a report, of a signal character's flush, or of a sequence or string
-// dropped whole; a violation aborts so that the fuzzer keeps the input.
+// dropped whole; and what comes before a byte the terminal is read no
+// further past (Ctrl-D, the quit and suspend characters) never waits for
+// more without end. A violation aborts so that the fuzzer keeps the input.
 
 #include <algorithm>
 #include <clocale>
@@ -112,6 +114,11 @@ struct Run {
             kept.erase(0, consumed.size());
             if (take != Take::key) {
                 checkKept();
+                // The terminal is read no further past Ctrl-D or a quit or
+                // suspend character until it is taken, so nothing before
+                // one may wait for more bytes without end.
+                require(take != Take::wait || readsOn(ahead, ctrlKeys),
+                        "the keys up to a last byte read are taken without more");
                 return;
             }
             if (key.name == KeyName::character && !key.alt) {
@@ -271,8 +278,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (run.take == Take::waitAWhile) {
         run.aWhile();
     }
-    require(run.kept.empty() && run.ahead.pending().empty(),
-            "every byte taken once nothing more comes");
+    // Every byte is taken but the start of a key's sequence, which waits for
+    // its rest however long (an Escape, the Meta prefix, among them).
+    require(run.ahead.pending() == run.kept, "the bytes kept are those not taken");
+    require(run.kept.empty() || (run.take == Take::wait && run.kept.front() == escByte &&
+                                 sequenceEnd(run.kept).shape == SequenceShape::incomplete),
+            "every byte taken once nothing more comes, but the start of a key's sequence");
 
     const std::wstring& line = run.line;
     LineLayout layout;

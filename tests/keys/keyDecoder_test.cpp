@@ -37,7 +37,14 @@ const std::vector<Row>& keyForms() {
          ""},
         // Escape: a key of its own, or Alt.
         {"Escape, waiting", {"\x1b"}, {}, "\x1b"},
-        {"Escape alone, once it has waited", {"\x1b", aWhile}, {character(L'\x1b')}, ""},
+        {"Escape alone, however long it waits", {"\x1b", aWhile, aWhile}, {}, "\x1b"},
+        {"Escape, a while, b: Alt-B", {"\x1b", aWhile, "b"}, {alt(character(L'b'))}, ""},
+        {"Escape, a while, Enter: Alt-Enter", {"\x1b", aWhile, "\r"}, {alt(character(L'\r'))}, ""},
+        {"Escape, a while, Backspace", {"\x1b", aWhile, "\x7f"}, {alt(character(L'\x7f'))}, ""},
+        {"Escape, a while, [ D: Left",
+         {"\x1b", aWhile, "[", aWhile, "D"},
+         {named(KeyName::left)},
+         ""},
         {"Alt-B",
          {"\x1b"
           "b1"},
@@ -202,19 +209,21 @@ const std::vector<Row>& keyForms() {
         {"empty strings", {"\x1b]\x07\x1bP\x1b\\1"}, text(L"1"), ""},
         // What begins a sequence or a string and is keys.
         {"an unfinished CSI, waiting", {"1\x1b[1;"}, text(L"1"), "\x1b[1;"},
-        {"an unfinished CSI that waited",
-         {"\x1b[1;", aWhile},
-         {alt(character(L'[')), character(L'1'), character(L';')},
+        {"an unfinished CSI that waited, waiting still", {"\x1b[1;", aWhile}, {}, "\x1b[1;"},
+        {"a CSI whose end came after a while",
+         {"\x1b[1;", aWhile, "5D1"},
+         {named(KeyName::left, "C"), character(L'1')},
          ""},
-        {"ESC O that waited", {"\x1bO", aWhile}, {alt(character(L'O'))}, ""},
+        {"ESC O that waited, waiting still", {"\x1bO", aWhile}, {}, "\x1bO"},
+        {"SS3 whose end came after a while", {"\x1bO", aWhile, "D"}, {named(KeyName::left)}, ""},
         {"Escape twice and [ that waited",
          {"\x1b\x1b[", aWhile},
          {alt(character(L'\x1b')), character(L'[')},
          ""},
-        {"the Linux console's ESC [ [ that waited",
+        {"the Linux console's ESC [ [ that waited, waiting still",
          {"\x1b[[", aWhile},
-         {alt(character(L'[')), character(L'[')},
-         ""},
+         {},
+         "\x1b[["},
         {"a CSI broken by a byte of no CSI",
          {"\x1b[1\r"},
          {alt(character(L'[')), character(L'1'), character(L'\r')},
@@ -265,7 +274,8 @@ const std::vector<Row>& keyForms() {
         {"an LF alone, CR CR LF, CR LF LF", {"\n\r\r\n\r\n\n"}, text(L"\n\r\r\r\n"), ""},
         {"LF CR", {"\n\r"}, text(L"\n\r"), ""},
         {"CR LF across two reads", {"1\r", "\n2"}, text(L"1\r2"), ""},
-        {"a CR, a while, an LF", {"1\r", aWhile, "\n2"}, text(L"1\r\n2"), ""},
+        {"a CR, a while, an LF", {"1\r", aWhile, "\n2"}, text(L"1\r2"), ""},
+        {"a CR, a while, a key, an LF", {"1\r", aWhile, "2\n"}, text(L"1\r2\n"), ""},
         {"CR, a key, LF",
          {"\r\x1b[D\n"},
          {character(L'\r'), named(KeyName::left), character(L'\n')},
@@ -277,6 +287,31 @@ const std::vector<Row>& keyForms() {
 
 TEST_F(KeyDecoderTest, TakesEveryFormOfKey) {
     expectRows(keyForms());
+}
+
+TEST_F(KeyDecoderTest, TakesAnEscapeThatWaitedAsAKeyWhereEscapeHasACommand) {
+    // In an incremental search, which an Escape ends.
+    expectRows(
+        {
+            {"Escape, waiting", {"\x1b"}, {}, "\x1b"},
+            {"Escape, a while", {"\x1b", aWhile}, {character(L'\x1b')}, ""},
+            {"Escape, a while, b",
+             {"\x1b", aWhile, "b"},
+             text(L"\x1b"
+                  L"b"),
+             ""},
+            {"Escape and b at once: Alt-B",
+             {"\x1b"
+              "b"},
+             {alt(character(L'b'))},
+             ""},
+            {"Left", {"\x1b[D"}, {named(KeyName::left)}, ""},
+            {"a CSI whose end came after a while",
+             {"\x1b[", aWhile, "D"},
+             {named(KeyName::left)},
+             ""},
+        },
+        LoneEscape::key);
 }
 
 TEST_F(KeyDecoderTest, TakesTheSameKeysWhereverTheReadsAreCut) {

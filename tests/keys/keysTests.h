@@ -45,12 +45,13 @@ inline std::size_t receive(TypeAhead& ahead, std::string_view bytes) {
     return count;
 }
 
-inline Decoded decode(const std::vector<std::string>& reads) {
+inline Decoded decode(const std::vector<std::string>& reads,
+                      LoneEscape lone = LoneEscape::metaPrefix) {
     TypeAhead ahead;
     Decoded decoded;
     const auto takeAll = [&]() {
         Key key;
-        while (takeKey(ahead, key) == Take::key) {
+        while (takeKey(ahead, key, lone) == Take::key) {
             decoded.keys.push_back(key);
         }
     };
@@ -118,10 +119,10 @@ struct Row {
     std::string left;
 };
 
-inline void expectRows(const std::vector<Row>& rows) {
+inline void expectRows(const std::vector<Row>& rows, LoneEscape lone = LoneEscape::metaPrefix) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const Decoded decoded = decode(row.reads);
+        const Decoded decoded = decode(row.reads, lone);
         EXPECT_EQ(decoded.keys, row.keys);
         EXPECT_EQ(decoded.left, row.left);
     }

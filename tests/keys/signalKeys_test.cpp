@@ -48,6 +48,10 @@ TEST_F(SignalKeysTest, TakesTheFirstSignalCharacterAndWhatWasTypedBeforeIt) {
          {SignalCharacter::interrupt},
          text(L"2\x1a"
               "3")},
+        {"two side by side, each found",
+         {"\x03\x1a", ""},
+         {SignalCharacter::interrupt, SignalCharacter::suspend},
+         {}},
         {"in a later read",
          {"12", "3\x1a"
                 "4"},

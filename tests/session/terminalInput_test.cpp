@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/syscall.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -59,7 +60,7 @@ TEST(TerminalInput, ReadsUntilTheTypeAheadIsFullAndAFullOneIsNoReadError) {
         }
         Key key;
         if (!row.typed.empty()) {
-            ASSERT_EQ(input.takeKey(key), Take::key);
+            ASSERT_EQ(input.takeKey(key, LoneEscape::metaPrefix), Take::key);
             EXPECT_EQ(key.character, L'1');
         }
         std::fclose(file);
@@ -117,6 +118,116 @@ TEST(TerminalInput, ASignalThatEndsTheProgramWhileKeysAreWaitedForIsLeftToTheEdi
     EXPECT_EQ(wait, Wait::signals);
     EXPECT_EQ(signals.collectCame(), std::uint64_t{1} << SIGTERM);
 #endif
+// A file as the terminal, holding `typed`; closed at the end.
+class TypedFile {
+public:
+    explicit TypedFile(const std::string& typed) : file_(std::tmpfile()) {
+        if (file_ != nullptr) {
+            (void)std::fwrite(typed.data(), 1, typed.size(), file_);
+            (void)std::fflush(file_);
+            (void)lseek(fileno(file_), 0, SEEK_SET);
+        }
+    }
+    ~TypedFile() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+    TypedFile(const TypedFile&) = delete;
+    TypedFile& operator=(const TypedFile&) = delete;
+    TypedFile(TypedFile&&) = delete;
+    TypedFile& operator=(TypedFile&&) = delete;
+
+    [[nodiscard]] bool isOpen() const {
+        return file_ != nullptr;
+    }
+    [[nodiscard]] int descriptor() const {
+        return fileno(file_);
+    }
+    // How many bytes were read of it.
+    [[nodiscard]] off_t read() const {
+        return lseek(descriptor(), 0, SEEK_CUR);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+termios withSignalCharacters(cc_t interrupt, cc_t quit, cc_t suspend) {
+    termios modes{};
+    modes.c_cc[VINTR] = interrupt;
+    modes.c_cc[VQUIT] = quit;
+    modes.c_cc[VSUSP] = suspend;
+    return modes;
+}
+
+struct LastReadCase {
+    const char* what;
+    std::string typed;
+    termios modes;
+    // How much reading everything there is reads, and how much once the keys
+    // of that were taken.
+    off_t readFirst;
+    off_t readThen;
+};
+
+TEST(TerminalInput, ReadsNothingPastAByteThatMayHandTheTerminalOnUntilItIsTaken) {
+    const termios ctrlKeys = withSignalCharacters(0x03, 0x1c, 0x1a);
+    const termios otherKeys = withSignalCharacters(0x07, 0x02, 0x0f);
+    const termios noKeys = withSignalCharacters(_POSIX_VDISABLE, _POSIX_VDISABLE, _POSIX_VDISABLE);
+    const std::string disabled(1, static_cast<char>(_POSIX_VDISABLE));
+    const LastReadCase cases[] = {
+        {"Ctrl-D", "12\x04XY", ctrlKeys, 3, 5},
+        {"Ctrl-D first", "\x04XY", ctrlKeys, 1, 3},
+        {"Ctrl-D, whatever the signal characters", "1\x04X", noKeys, 2, 3},
+        {"the quit character",
+         "1\x1c"
+         "2",
+         ctrlKeys, 2, 3},
+        {"the suspend character",
+         "1\x1a"
+         "2",
+         ctrlKeys, 2, 3},
+        {"the quit and suspend characters set by stty",
+         "1\x02"
+         "2\x0f"
+         "3\x1c\x1a",
+         otherKeys, 2, 4},
+        {"the interrupt character reads on",
+         "1\x03"
+         "2",
+         ctrlKeys, 3, 3},
+        {"a signal character turned off is none", "1" + disabled + "2", noKeys, 3, 3},
+    };
+    for (const LastReadCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        const TypedFile file(row.typed);
+        ASSERT_TRUE(file.isOpen());
+        SignalPipe signals;
+        TerminalInput input(file.descriptor(), signals);
+        input.useSignalCharacters(row.modes);
+        (void)input.readWhatIsThere();
+        EXPECT_EQ(file.read(), row.readFirst);
+        // A file is always ready: while the terminal is not to be read on,
+        // it is not waited for.
+        const bool held = row.readFirst < static_cast<off_t>(row.typed.size());
+        EXPECT_EQ(input.waitFor(0, true), held ? Wait::nothing : Wait::input);
+        Key key;
+        while (input.flushToSignalCharacter() != SignalCharacter::none ||
+               input.takeKey(key, LoneEscape::metaPrefix) == Take::key) {
+        }
+        (void)input.readWhatIsThere();
+        EXPECT_EQ(file.read(), row.readThen);
+    }
+}
+
+TEST(TerminalInput, ReadsAByteARead) {
+    const TypedFile file("12");
+    ASSERT_TRUE(file.isOpen());
+    SignalPipe signals;
+    TerminalInput input(file.descriptor(), signals);
+    EXPECT_TRUE(input.readTyped());
+    EXPECT_EQ(file.read(), 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@ python3's input() gives on GNU readline 8.2 at a pseudo-terminal
 the calculator gets each line's keys in one write."""
 
 import subprocess
+import time
 
 import pytest
 
@@ -124,5 +125,42 @@ def test_the_terminals_editing_characters_are_bound_as_readline_binds_them(calc,
 
     with Session(calc, child=set_terminal) as s:
         s.enter(keys)
+        turn = s.turns()[-1]
+    assert turn == piped_turns(calc, [line.encode()])[0]
+
+
+ESCAPE = "\x1b"
+# A pause longer than any the editor waits for the rest of a key.
+PAUSE = 0.7
+
+# Keys typed with pauses between them (PAUSE where one comes), after the
+# history line `12+34`: the line entered. Escape is the Meta prefix of the
+# key after it however long the pause, and a key's sequence waits for its
+# rest; in a search Escape ends the search once it has waited.
+PAUSED_CASES = [
+    ("Escape, a pause, b: Alt-B; Escape, a pause, Backspace: Alt-Backspace",
+     ["12 34", ESCAPE, PAUSE, "b", "X", ESCAPE, PAUSE, BACKSPACE, "Y"], "12 Y34"),
+    ("Escape, a pause, Enter: Alt-Enter, which enters nothing",
+     ["12", ESCAPE, PAUSE, "\r", PAUSE, "3"], "123"),
+    ("Escape twice, with pauses", ["12", ESCAPE, PAUSE, ESCAPE, PAUSE, "3"], "123"),
+    ("Escape, a pause, [ D: Left", ["12", ESCAPE, PAUSE, "[D", "3"], "132"),
+    ("Ctrl-Left in two parts", ["12 34", ESCAPE + "[1;", PAUSE, "5D", "5"], "12 534"),
+    ("Ctrl-R 3, Escape, a pause: the search ends there",
+     [CTRL["R"], "3", ESCAPE, PAUSE, "5"], "12+534"),
+]
+
+
+@pytest.mark.parametrize("parts, line", [case[1:] for case in PAUSED_CASES],
+                         ids=[case[0] for case in PAUSED_CASES])
+def test_escape_prefixes_the_key_after_it_whatever_the_pause(calc, parts, line):
+    with Session(calc) as s:
+        s.enter("12+34")
+        for part in parts:
+            if isinstance(part, float):
+                # The pause is part of what is typed.
+                time.sleep(part)
+            else:
+                s.type(part)
+        s.enter()
         turn = s.turns()[-1]
     assert turn == piped_turns(calc, [line.encode()])[0]

@@ -10,6 +10,7 @@ import re
 import signal
 import termios
 import threading
+import time
 
 import pytest
 
@@ -108,3 +109,92 @@ def test_a_signal_key_after_a_long_paste_acts_when_it_is_read(calc, key):
     assert values == ["3"] * ran + (["42"] if interrupt else [])
     assert status == (0 if interrupt else -signal.SIGQUIT)
     assert modes & (termios.ICANON | termios.ECHO) == termios.ICANON | termios.ECHO
+
+
+
+def ran_to_the_end(s, typing):
+    """The values of the turns when `typing(write)` has typed at the editor,
+    from a thread of its own while this one reads what the calculator
+    writes, and Ctrl-D has ended the run after it."""
+    def type_all():
+        typing(s.type_bytes)
+        s.type(CTRL_D)
+
+    writer = threading.Thread(target=type_all)
+    writer.start()
+    status = s.exit_status()
+    writer.join()
+    assert status == 0
+    return [value_of(turn) for turn in s.turns()]
+
+
+@pytest.mark.parametrize("how", ["the LF a moment after the CR", "a byte a write"])
+def test_a_cr_and_the_lf_after_it_are_one_enter_however_far_apart(calc, how):
+    """A CR LF line end is one Enter, also where the LF comes while the turn
+    of its line prints, or after it."""
+    count = 20 if how == "the LF a moment after the CR" else 5000
+
+    def typing(write):
+        for number in range(count):
+            line = b"%d+1\r" % number
+            if how == "a byte a write":
+                for byte in line + b"\n":
+                    write(bytes([byte]))
+            else:
+                write(line)
+                # The pause is part of what is typed.
+                time.sleep(0.001)
+                write(b"\n")
+
+    with Session(calc) as s:
+        s.ready()
+        values = ran_to_the_end(s, typing)
+    assert values == [str(number + 1) for number in range(count)]
+
+
+def test_an_lf_after_a_cr_and_a_key_is_an_enter_of_its_own(calc):
+    def typing(write):
+        write(b"2+1\r4")
+        time.sleep(0.001)
+        write(b"\n")
+
+    with Session(calc) as s:
+        s.ready()
+        values = ran_to_the_end(s, typing)
+    assert values == ["3", "4"]
+
+
+# After the calculator, what the next program reads of the terminal: a
+# hundred bytes, or what has come within a second, as od -c shows them.
+NEXT_PROGRAM = '"$0"; stty -icanon min 0 time 10; dd bs=100 count=1 2>/dev/null | od -An -c'
+
+
+def run_then_next_program(calc):
+    return Session(calc, child=lambda calc, env: os.execve(
+        "/bin/sh", ["sh", "-c", NEXT_PROGRAM, calc], env))
+
+
+# Typed in one write once the editor reads: the values of the turns, and the
+# bytes the next program reads (as od -c writes them), which the calculator
+# must not have read. Ctrl-D ends the input where the line is empty, and the
+# quit character the program; readline, which reads a byte at a time, leaves
+# the same bytes.
+LEFT_FOR_THE_NEXT_PROGRAM = [
+    ("Ctrl-D first", b"\x04XYZ\r", [], r"X   Y   Z  \r"),
+    ("Ctrl-D after lines typed ahead", b"1+1\r2+2\r\x04echo hello\r", ["2", "4"],
+     r"e   c   h   o       h   e   l   l   o  \r"),
+    ("Ctrl-D that deletes, then one that ends", b"12\x01\x04\r\x04ab", ["2"], r"a   b"),
+    ("Ctrl-\\", b"12\x1cXYZ", [], r"X   Y   Z"),
+]
+
+
+@pytest.mark.parametrize("typed, values, left", [case[1:] for case in LEFT_FOR_THE_NEXT_PROGRAM],
+                         ids=[case[0] for case in LEFT_FOR_THE_NEXT_PROGRAM])
+def test_what_is_typed_after_the_end_is_left_for_the_next_program(calc, typed, values, left):
+    with run_then_next_program(calc) as s:
+        s.ready()
+        s.type_bytes(typed)
+        s.exit_status()
+    assert [value_of(turn) for turn in s.turns()] == values
+    read_next = s.text().rsplit(PROMPT, 1)[-1].decode("latin-1")
+    assert re.search(r"^\s*%s\s*$" % re.escape(left), read_next, re.M), read_next

@@ -12,7 +12,8 @@ constexpr wchar_t carriageReturn = L'\r';
 enum class Found {
     key,        // a key, of `length` bytes
     dropped,    // a sequence or string of `length` bytes that is no key
-    incomplete, // what may still become more: wait for the rest
+    incomplete, // what may still become more: wait a while for the rest
+    prefix,     // what is sure to become more: wait for the rest however long
 };
 
 struct Step {
@@ -37,9 +38,22 @@ Step characterAt(std::string_view bytes, std::size_t at, bool waited, Key& key) 
     return {Found::key, at + length};
 }
 
+// Whether the Escape that `bytes` begin with, or the key sequence it
+// begins, waits for its rest however long that takes, as readline's key
+// sequences do: an Escape alone as the Meta prefix, and a CSI or SS3 key
+// (`end` incomplete), whose bytes may come apart. A string, and what
+// follows two Escapes, may be keys a person typed (Alt-P, Alt-Escape):
+// those wait a while.
+bool waitsForItsRest(std::string_view bytes, const SequenceEnd& end, LoneEscape lone) {
+    if (bytes.size() == 1) {
+        return lone == LoneEscape::metaPrefix;
+    }
+    return end.kind != SequenceKind::string && !end.altPrefix && bytes[1] != escByte;
+}
+
 // What begins with an Escape: a sequence, whole or not, or the Escape as a
 // key of its own or as Alt with the next one.
-Step escapeAt(TypeAhead& ahead, Key& key) {
+Step escapeAt(TypeAhead& ahead, Key& key, LoneEscape lone) {
     const std::string_view bytes = ahead.pending();
     const SequenceEnd end = sequenceEnd(bytes, ahead.sequenceChecked());
     if (end.shape == SequenceShape::whole) {
@@ -48,6 +62,10 @@ Step escapeAt(TypeAhead& ahead, Key& key) {
         const bool isKey = sequenceKey(sequence, end.kind, key);
         key.alt = key.alt || end.altPrefix;
         return {isKey ? Found::key : Found::dropped, end.length};
+    }
+    if (end.shape == SequenceShape::incomplete && waitsForItsRest(bytes, end, lone)) {
+        ahead.noteSequenceChecked(end.length);
+        return {Found::prefix, 0};
     }
     if (end.shape == SequenceShape::incomplete && !ahead.waitedEnough()) {
         ahead.noteSequenceChecked(end.length);
@@ -70,17 +88,20 @@ bool isEnter(const Key& key) {
 
 } // namespace
 
-Take takeKey(TypeAhead& ahead, Key& key) {
+Take takeKey(TypeAhead& ahead, Key& key, LoneEscape lone) {
     while (!ahead.pending().empty()) {
         if (ahead.consumeLineFeedAfterEnter()) {
             continue;
         }
         const std::string_view bytes = ahead.pending();
         const Step step = bytes.front() == escByte
-                              ? escapeAt(ahead, key)
+                              ? escapeAt(ahead, key, lone)
                               : characterAt(bytes, 0, ahead.waitedEnough(), key);
         if (step.found == Found::incomplete) {
             return Take::waitAWhile;
+        }
+        if (step.found == Found::prefix) {
+            return Take::wait;
         }
         ahead.consume(step.length);
         if (step.found == Found::key) {

@@ -25,7 +25,18 @@ SignalCharacter signalCharacterOf(unsigned char byte, const SignalCharacters& ke
     return byte == keys.quit ? SignalCharacter::quit : SignalCharacter::suspend;
 }
 
+// Whether `byte` may be the last one the program reads (see readsOn).
+bool mayBeLastRead(unsigned char byte, const SignalCharacters& keys) {
+    return byte == endOfInputByte ||
+           (byte != _POSIX_VDISABLE && (byte == keys.quit || byte == keys.suspend));
+}
+
 } // namespace
+
+bool readsOn(const TypeAhead& ahead, const SignalCharacters& keys) {
+    const std::string_view bytes = ahead.pending();
+    return bytes.empty() || !mayBeLastRead(static_cast<unsigned char>(bytes.back()), keys);
+}
 
 SignalCharacter flushToSignalCharacter(TypeAhead& ahead, const SignalCharacters& keys) {
     const std::string_view bytes = ahead.pending();

@@ -58,7 +58,6 @@ void TypeAhead::received(std::size_t count) {
 }
 
 void TypeAhead::notePause(bool waitedOut) {
-    afterCarriageReturn_ = false;
     if (waitedOut) {
         waitedEnough_ = true;
     }

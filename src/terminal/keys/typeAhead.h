@@ -35,9 +35,9 @@ public:
 
     // The reader waited for keys, and either more came or, with
     // `waitedOut`, nothing did for as long as it waits for the rest of a
-    // key. Whatever comes after a wait is typed anew: a line feed then is a
-    // key of its own, not the end of a CR LF pasted; and what begins the
-    // bytes and waited out is keys, not the start of a longer one.
+    // key: what begins the bytes and waited out is keys, not the start of a
+    // longer one. A pause leaves a CR LF whole: the LF of a line end is
+    // dropped however long after its CR it comes (noteEnter).
     void notePause(bool waitedOut);
     // Whether what begins the bytes has waited out its pause.
     [[nodiscard]] bool waitedEnough() const;
@@ -46,7 +46,8 @@ public:
     // nothing yet, and follow no Enter.
     void consume(std::size_t count);
     // The key just consumed was Enter by a CR: a line feed right after it,
-    // in this read or the next, is the same Enter (a CR LF line end).
+    // in this read or any later one, with no key between, is the same Enter
+    // (a CR LF line end, whose LF may come after the turn of its line).
     void noteEnter();
     // Whether the last key consumed was Enter by a CR.
     [[nodiscard]] bool afterEnter() const;

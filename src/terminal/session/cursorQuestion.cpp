@@ -16,6 +16,9 @@ int askCursorColumn(TerminalInput& input, Display& display) {
 
 Place askCursorPlace(TerminalInput& input, Display& display) {
     constexpr Place none{-1, -1};
+    if (!input.readsOn()) {
+        return none;
+    }
     display.write("\x1b[6n");
     const auto deadline = std::chrono::steady_clock::now() + answerWait;
     while (true) {

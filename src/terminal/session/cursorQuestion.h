@@ -9,7 +9,9 @@
 // the keys. The cursor's column, counted from 0, or -1 if no report came in
 // time: then the terminal is taken to be one that does not answer, and is
 // not asked again; a late report is an escape sequence the editor does not
-// know, and is dropped when it comes.
+// know, and is dropped when it comes. Where the terminal is read no further
+// for now (TerminalInput::readsOn), no report could be read: it is not
+// asked, and the column is -1.
 int askCursorColumn(TerminalInput& input, Display& display);
 // The same, with the cursor's row on the screen from 0 too (row -1 and
 // column -1 where no report came).

@@ -8,10 +8,11 @@
 
 namespace {
 
-// How long an Escape, the start of a key's escape sequence, or the start of
-// a character waits for the rest: a terminal sends a key at once, so a
-// pause this long means that Escape was typed as a key of its own, or that
-// the bytes are no character.
+// How long what may be keys typed by a person, or the start of something
+// longer, waits for the rest (an Escape in a search, the start of a string
+// or of a character, two Escapes): a terminal sends a key at once, so a
+// pause this long means that the keys were typed, or that the bytes are no
+// character.
 constexpr int restWait = 500;
 
 // Draws what the editor shows, once nothing more has been typed. Where the
@@ -24,6 +25,13 @@ void drawWhenIdle(JobControl& jobs, Display& display, Editor& editor) {
         jobs.continued(editor);
     }
     display.noteWaited();
+}
+
+// An Escape ends an incremental search, as readline's search terminators
+// have it, once nothing has followed it for a while; elsewhere it is only
+// the Meta prefix of the key to come.
+LoneEscape loneEscape(const Editor& editor) {
+    return isSearching(editor) ? LoneEscape::key : LoneEscape::metaPrefix;
 }
 
 LineRead readError() {
@@ -74,7 +82,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
     while (true) {
         actOnSignalKeys(session);
         Key key;
-        const Take taken = session.input.takeKey(key);
+        const Take taken = session.input.takeKey(key, loneEscape(session.editor));
         if (taken == Take::key) {
             const Step step = applyKey(session.editor, key);
             const Ending ending = seeToStep(step, session.editor, session.display, buffer);
@@ -96,7 +104,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
             handleSignals(session);
             break;
         case Wait::input:
-            if (!session.input.readTyped()) {
+            if (!session.input.readWhatIsThere()) {
                 return readError();
             }
             break;

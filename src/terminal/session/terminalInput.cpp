@@ -22,9 +22,12 @@ void TerminalInput::useSignalCharacters(const termios& found) {
 
 Wait TerminalInput::waitFor(int timeout, bool keysOnly) const {
     const int signals = signals_.descriptor();
+    const bool keys = readsOn();
     fd_set ready;
     FD_ZERO(&ready);
-    FD_SET(input_, &ready);
+    if (keys) {
+        FD_SET(input_, &ready);
+    }
     if (!keysOnly) {
         FD_SET(signals, &ready);
     }
@@ -37,7 +40,7 @@ Wait TerminalInput::waitFor(int timeout, bool keysOnly) const {
     if (!keysOnly && FD_ISSET(signals, &ready)) {
         return Wait::signals;
     }
-    return count == 0 ? Wait::nothing : Wait::input;
+    return keys && FD_ISSET(input_, &ready) ? Wait::input : Wait::nothing;
 }
 
 Wait TerminalInput::waitForKeys(int timeout) {
@@ -51,10 +54,10 @@ Wait TerminalInput::waitForKeys(int timeout) {
 bool TerminalInput::readTyped() {
     std::size_t room = 0;
     char* const into = ahead_.roomFor(room);
-    if (room == 0) {
+    if (room == 0 || !readsOn()) {
         return true;
     }
-    const ssize_t count = read(input_, into, room);
+    const ssize_t count = read(input_, into, 1);
     if (count > 0) {
         ahead_.received(static_cast<std::size_t>(count));
         return true;
@@ -67,7 +70,7 @@ bool TerminalInput::readTyped() {
 }
 
 bool TerminalInput::readWhatIsThere() {
-    while (hasRoom()) {
+    while (hasRoom() && readsOn()) {
         switch (waitFor(0, true)) {
         case Wait::input:
             if (!readTyped()) {
@@ -86,14 +89,18 @@ bool TerminalInput::readWhatIsThere() {
     return true;
 }
 
+bool TerminalInput::readsOn() const {
+    return ::readsOn(ahead_, signalCharacters_);
+}
+
 bool TerminalInput::hasRoom() {
     std::size_t room = 0;
     (void)ahead_.roomFor(room);
     return room > 0;
 }
 
-Take TerminalInput::takeKey(Key& key) {
-    return ::takeKey(ahead_, key);
+Take TerminalInput::takeKey(Key& key, LoneEscape lone) {
+    return ::takeKey(ahead_, key, lone);
 }
 
 SignalCharacter TerminalInput::flushToSignalCharacter() {

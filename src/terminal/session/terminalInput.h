@@ -28,29 +28,35 @@ public:
 
     // Waits up to `timeout` milliseconds (-1: without end) for keys, and for
     // signals unless `keysOnly`. One select(2) on both: poll(2) reports
-    // POLLNVAL for a terminal on macOS.
+    // POLLNVAL for a terminal on macOS. While the terminal is not to be read
+    // further (readsOn), keys are not waited for.
     [[nodiscard]] Wait waitFor(int timeout, bool keysOnly = false) const;
     // Waits for keys as waitFor does, with the signal pipe told that the
     // editor waits for them, and notes the pause among the bytes typed
     // ahead.
     [[nodiscard]] Wait waitForKeys(int timeout);
 
-    // Reads what the terminal has to give into the bytes typed ahead, in one
-    // read that the terminal is known to answer at once. False, with errno
-    // set, when it cannot be read: a terminal that hangs up reads no end of
-    // file in the editor's mode (Ctrl-D is a key), and that is EIO. With the
-    // bytes typed ahead full it reads nothing, and that is no failure: the
-    // terminal keeps the rest.
+    // Reads one byte into the bytes typed ahead, in a read that the
+    // terminal is known to answer at once: a byte a read, so that nothing is
+    // read past a byte that may hand the terminal on (readsOn), as readline
+    // reads. False, with errno set, when it cannot be read: a terminal that
+    // hangs up reads no end of file in the editor's mode (Ctrl-D is a key),
+    // and that is EIO. With the bytes typed ahead full, or a byte there that
+    // may hand the terminal on, it reads nothing, and that is no failure:
+    // the terminal keeps the rest.
     bool readTyped();
-    // Reads everything the terminal holds now, read after read, until it
-    // holds no more or the bytes typed ahead are full; false as for
-    // readTyped.
+    // Reads everything the terminal holds now, byte after byte, until it
+    // holds no more, the bytes typed ahead are full, or the last byte read
+    // may hand the terminal on; false as for readTyped.
     bool readWhatIsThere();
     // Whether the bytes typed ahead have room for more.
     [[nodiscard]] bool hasRoom();
+    // Whether the terminal may be read past the bytes typed ahead: not past
+    // a Ctrl-D, quit or suspend character not yet taken (::readsOn).
+    [[nodiscard]] bool readsOn() const;
 
     // The next key typed ahead, as takeKey gives it.
-    Take takeKey(Key& key);
+    Take takeKey(Key& key, LoneEscape lone);
     // The next of the signal characters typed ahead, and what was typed
     // before it dropped, as flushToSignalCharacter does.
     SignalCharacter flushToSignalCharacter();
