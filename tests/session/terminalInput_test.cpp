@@ -118,6 +118,8 @@ TEST(TerminalInput, ASignalThatEndsTheProgramWhileKeysAreWaitedForIsLeftToTheEdi
     EXPECT_EQ(wait, Wait::signals);
     EXPECT_EQ(signals.collectCame(), std::uint64_t{1} << SIGTERM);
 #endif
+}
+
 // A file as the terminal, holding `typed`; closed at the end.
 class TypedFile {
 public:
