@@ -54,12 +54,11 @@ def round_keys(rng, shown):
 
 
 def line_shown(t):
-    """The row under the last prompt line, and whether the line is on that
-    row alone."""
+    """The row under the last prompt line, and the rows under it."""
     rows = t.rows()
     prompt = last_prompt_row(rows)
     assert prompt is not None, t.show()
-    return rows[prompt + 1], not any(rows[prompt + 2:])
+    return rows[prompt + 1], rows[prompt + 2:]
 
 
 def note_of(turn):
@@ -128,16 +127,20 @@ def play_rounds(t, shell, calc, rng, rounds, seed):
         # editor draws only what it has when nothing more is typed.
         for key in keys:
             s.type_read(key.encode(), settle=True)
-        shown, alone = line_shown(t)
+        shown, under = line_shown(t)
         context = "seed %d, round %d, keys %r, the row shows %r" % (seed, number, keys, shown)
-        assert alone, context
         turn = piped_turns(calc, [shown.encode()])[0]
+        # The line on its row alone, but for the note of a line not empty,
+        # which says what the turn says.
+        note = note_of(turn) if shown.strip() else None
+        assert under[1:] == [""] * (len(under[1:])) and "".join(under[:1]).strip() in ("", note), (
+            context + t.show_marked())
         ending = rng.random()
         if ending < 0.1:
             prompts = s.text().count(PROMPT)
             s.type(CTRL["C"])
             s.read_until(re.escape(PROMPT), prompts + 1)
-            assert left.problems(shown, note_of(turn), after="^C") == [], context + t.show_marked()
+            assert left.problems(shown, note, after="^C") == [], context + t.show_marked()
             continue
         if ending < 0.15:
             s.type(CTRL["Z"])
@@ -145,7 +148,7 @@ def play_rounds(t, shell, calc, rng, rounds, seed):
             stops += 1
             # The shell's word under the line left; after fg, the line again.
             s.read_until(re.escape(b"[1]+  Stopped"), stops)
-            assert left.problems(shown, note_of(turn), prompt=-1) == [], context + t.show_marked()
+            assert left.problems(shown, note, prompt=-1) == [], context + t.show_marked()
             prompts = s.text().count(PROMPT)
             shell.go_on()
             s.read_until(re.escape(PROMPT), prompts + 1)
@@ -154,4 +157,4 @@ def play_rounds(t, shell, calc, rng, rounds, seed):
         s.type("\r")
         s.wait_turns(count)
         assert s.turns()[-1] == turn, context
-        assert left.problems(shown, note_of(turn)) == [], context + t.show_marked()
+        assert left.problems(shown, note) == [], context + t.show_marked()
