@@ -122,12 +122,14 @@ def problems_of_view(t, text, cells, cursor, note, note_marks):
     if note_row < len(screen):
         shown = screen[note_row]
         if note:
-            if "".join(cell.data for cell in shown).strip() != note:
+            text_shown = "".join(cell.data for cell in shown)
+            if text_shown.strip() != note:
                 problems.append("the note is not %r" % note)
-            noted = [cell for cell in shown if cell.data != " "]
+            start = len(text_shown) - len(text_shown.lstrip())
+            noted = shown[start:start + len(note)]
             if any(set(marks(cell)) != note_marks for cell in noted):
                 problems.append("the note's marks are not %r" % sorted(note_marks))
-            others.append([cell for cell in shown if cell.data == " "])
+            others.append(shown[:start] + shown[start + len(note):])
         else:
             others.append(shown)
             if any(cell.data != " " for cell in shown):
@@ -213,27 +215,27 @@ def test_a_search_shows_no_view_and_the_line_found_has_it_again(calc):
         assert not any(marks(cell) for cells in t.cells() for cell in cells), t.show_marked()
         assert not any(t.rows()[row + 1:]), t.show()
         s.type(CTRL["E"])
-        wait_for_view(t, COLOUR, line, "nxx ppnonp", "    U....P", len(line), "Missing operator(s)")
+        wait_for_view(t, COLOUR, line, "nxx ppnonp", "    UP....", len(line), "Missing operator(s)")
 
 
 # The line of the endings below, drawn with every kind of mark first: a
 # numeral, a token of no class, an unmatched parenthesis and the partner
 # of the one before the cursor.
-ENDED_LINE = ("2^3 ((1+2)", "nxx ppnonp", "    U....P", "Missing operator(s)")
+ENDED_LINE = ("2^3 ((1+2)", "nxx ppnonp", "    UP....", "Missing operator(s)")
 
 
 def no_core(calc, env):
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
-def problems_left(t, shown, note):
+def problems_left(t, shown, note, plain=True):
     """What is left that must not be, once the line is left: marks anywhere
-    on the screen or in its scrollback, the note on any row; and the row
-    under the first prompt line must be `shown`."""
+    on the screen or in its scrollback (where it must be `plain`), the note
+    on any row; and the row under the first prompt line must be `shown`."""
     every = t.every_row()
     texts = ["".join(cell.data for cell in row).rstrip() for row in every]
     problems = []
-    if any(marks(cell) for row in every for cell in row):
+    if plain and any(marks(cell) for row in every for cell in row):
         problems.append("marks left")
     if any(text.strip() == note for text in texts):
         problems.append("the note left")
@@ -264,20 +266,22 @@ def end_by_ctrl_d(t):
 
 
 ENDINGS = [
-    # (what, how, the row of the line afterwards)
-    ("Enter", end_by_keys("\r"), ENDED_LINE[0]),
-    ("Ctrl-C", end_by_keys(CTRL["C"]), ENDED_LINE[0] + "^C"),
-    ("Ctrl-D", end_by_ctrl_d, ""),
-    ("SIGTERM", end_by_signal(signal.SIGTERM), ENDED_LINE[0]),
-    ("SIGHUP", end_by_signal(signal.SIGHUP), ENDED_LINE[0]),
-    # A fault that the sanitizers leave to the program.
-    ("SIGILL", end_by_signal(signal.SIGILL), ENDED_LINE[0]),
+    # (what, how, the row of the line afterwards, whether it is drawn again
+    # without attributes)
+    ("Enter", end_by_keys("\r"), ENDED_LINE[0], True),
+    ("Ctrl-C", end_by_keys(CTRL["C"]), ENDED_LINE[0] + "^C", True),
+    ("Ctrl-D", end_by_ctrl_d, "", True),
+    ("SIGTERM", end_by_signal(signal.SIGTERM), ENDED_LINE[0], True),
+    ("SIGHUP", end_by_signal(signal.SIGHUP), ENDED_LINE[0], True),
+    # A fault that the sanitizers leave to the program: its handler ends the
+    # program at once, and the note goes, but the line may keep its colours.
+    ("SIGILL", end_by_signal(signal.SIGILL), ENDED_LINE[0], False),
 ]
 
 
-@pytest.mark.parametrize("end, shown", [case[1:] for case in ENDINGS],
+@pytest.mark.parametrize("end, shown, plain", [case[1:] for case in ENDINGS],
                          ids=[case[0] for case in ENDINGS])
-def test_a_line_left_leaves_no_view_behind(calc, end, shown):
+def test_a_line_left_leaves_no_view_behind(calc, end, shown, plain):
     text, classes, parentheses, note = ENDED_LINE
     with Screen(calc, 60, COLUMNS, env={"TERM": "xterm-256color", "NO_COLOR": None,
                                         "LANG": "C.UTF-8"}, child=no_core) as t:
@@ -285,7 +289,7 @@ def test_a_line_left_leaves_no_view_behind(calc, end, shown):
         type_drawn(t, [text])
         wait_for_view(t, COLOUR, text, classes, parentheses, len(text), note)
         end(t)
-        assert problems_left(t, shown, note) == [], t.show_marked()
+        assert problems_left(t, shown, note, plain) == [], t.show_marked()
 
 
 def test_a_stop_leaves_no_view_behind_and_fg_draws_it_again(calc):
