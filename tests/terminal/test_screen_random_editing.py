@@ -130,9 +130,10 @@ def play_rounds(t, shell, calc, rng, rounds, seed):
         shown, under = line_shown(t)
         context = "seed %d, round %d, keys %r, the row shows %r" % (seed, number, keys, shown)
         turn = piped_turns(calc, [shown.encode()])[0]
-        # The line on its row alone, but for the note of a line not empty,
-        # which says what the turn says.
-        note = note_of(turn) if shown.strip() else None
+        # The line on its row alone, but for its note (none for an empty
+        # line, which the row does not tell from one of spaces), which says
+        # what the turn says.
+        note = note_of(turn)
         assert under[1:] == [""] * (len(under[1:])) and "".join(under[:1]).strip() in ("", note), (
             context + t.show_marked())
         ending = rng.random()
