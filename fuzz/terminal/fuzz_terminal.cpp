@@ -208,6 +208,44 @@ void checkLayout(const LineLayout& layout, std::size_t characters) {
     require(layout.places.back() == layout.end, "the end last");
 }
 
+// The view of a line that the drawing is given: each character's
+// attribute from its code, and a note from the line's first characters.
+ShownView viewOf(const std::wstring& line) {
+    ShownView view;
+    for (const wchar_t character : line) {
+        const auto code = static_cast<unsigned>(character);
+        Attribute attribute;
+        attribute.colour =
+            code % 9 == 8 ? Attribute::ownColour : static_cast<unsigned char>(code % 9);
+        attribute.bold = (code & 0x10U) != 0;
+        attribute.dim = (code & 0x20U) != 0;
+        attribute.underline = (code & 0x40U) != 0;
+        attribute.reverse = (code & 0x80U) != 0;
+        attribute.standout = (code & 0x100U) != 0;
+        view.attributes.push_back(attribute);
+    }
+    for (std::size_t at = 0; at < line.size() && at < 20; ++at) {
+        view.note += static_cast<char>(line[at] & 0x7F);
+    }
+    view.noteAttribute.dim = true;
+    return view;
+}
+
+// Whether what was written leaves the terminal's own attribute on: after
+// the last SGR other than sgr0 (ESC [ 0 m here) comes an sgr0.
+bool endsPlain(std::string_view out) {
+    bool on = false;
+    for (std::size_t at = out.find("\x1b["); at != std::string_view::npos;
+         at = out.find("\x1b[", at + 1)) {
+        const std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string_view::npos || out[end] != 'm') {
+            continue;
+        }
+        on = out.substr(at, end + 1 - at) != "\x1b[0m";
+    }
+    return !on;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -262,5 +300,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drawing = Drawing{};
     drawLine(line, line.size(), {screen.rows, narrower}, TerminalCapabilities{}, drawing, out);
     leaveLine(can, drawing, out);
+
+    // With attributes and a note, at both ways of drawing: every draw ends
+    // in the terminal's own attribute, and the cells are shown as the view
+    // says.
+    TerminalCapabilities shown = can;
+    shown.endAttributes = "\x1b[0m";
+    shown.bold = "\x1b[1m";
+    shown.dim = "\x1b[2m";
+    shown.underline = "\x1b[4m";
+    shown.reverse = "\x1b[7m";
+    shown.standout = "\x1b[5m";
+    shown.colours = 8;
+    for (std::size_t colour = 0; colour < shown.foreground.size(); ++colour) {
+        shown.foreground[colour] = "\x1b[3" + std::to_string(colour) + "m";
+    }
+    const ShownView view = viewOf(line);
+    for (const bool rows : {true, false}) {
+        TerminalCapabilities at = shown;
+        if (!rows) {
+            at.up.clear();
+        }
+        drawing = Drawing{};
+        std::string viewed;
+        drawLine(line, line.size() / 2, view, screen, at, drawing, viewed);
+        require(endsPlain(viewed), "no attribute left on after a draw");
+        for (const Cell& cell : drawing.shown.cells) {
+            require(cell.width == 0 || bytesOf(drawing.shown, cell) == " " ||
+                        std::find(view.attributes.begin(), view.attributes.end(), cell.attribute) !=
+                            view.attributes.end() ||
+                        isPlain(cell.attribute),
+                    "a cell in an attribute of the view");
+        }
+        drawLine(line.substr(line.size() / 3), line.size() / 4, view, screen, at, drawing, viewed);
+        require(endsPlain(viewed), "no attribute left on after a draw of a change");
+        drawLine(line, 0, screen, at, drawing, viewed);
+        require(endsPlain(viewed), "no attribute left on after a plain draw");
+        require(!drawing.noteShown, "no note after a draw without one");
+        drawLine(line, line.size(), view, screen, at, drawing, viewed);
+        leaveLine(at, drawing, viewed);
+        require(endsPlain(viewed) && !drawing.noteShown, "nothing left on after the line");
+    }
     return 0;
 }

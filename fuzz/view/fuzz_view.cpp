@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/calculatorView.h"
 #include "dialogue/dialogue.h"
 #include "dialogue/lineView.h"
 #include "lines/lineSource.h"
@@ -217,5 +218,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   a.unmatched == b.unmatched;
                        }),
             "a view used again has the same bytes");
+
+    // The editor's view of it: an attribute for each byte, the same note;
+    // the unused tail dim and in no colour, a colour for every byte read
+    // but white space, where the terminal has colour.
+    CalculatorView calculator;
+    EditedLineView shown;
+    const ShownAttributes colour{true, true, true, true, true, true};
+    calculator(line, cursor, colour, shown);
+    require(shown.attributes.size() == line.size(), "one attribute per byte");
+    require(shown.note == view.note, "the editor's note is the view's");
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Attribute& attribute = shown.attributes[i];
+        const ByteRole role = view.bytes[i].role;
+        if (role == ByteRole::unused) {
+            require(attribute.dim && attribute.colour == Attribute::ownColour,
+                    "the unused tail dim and in no colour");
+        } else {
+            require((attribute.colour == Attribute::ownColour) == (role == ByteRole::space),
+                    "a colour for every byte read but white space");
+        }
+    }
     return 0;
 }

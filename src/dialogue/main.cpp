@@ -7,6 +7,7 @@
 #include "descriptor/descriptorLines.h"
 #include "descriptor/inputBuffer.h"
 #include "descriptor/outputBuffer.h"
+#include "dialogue/calculatorView.h"
 #include "dialogue/commandLine.h"
 #include "dialogue/dialogue.h"
 #include "terminal/session/lineEditor.h"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     if (command.request != Request::dialogue) {
         return answerCommandLine(command, out, outputError, err);
     }
-    LineEditor typed(promptLine);
+    LineEditor typed(promptLine, CalculatorView{});
     if (typed) {
         return runDialogue(std::ref(typed), out, outputError, err);
     }

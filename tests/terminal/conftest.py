@@ -10,6 +10,7 @@ line editor, so that only the cases that hold without it run, and
 their own.
 """
 
+import atexit
 import os
 import signal
 import subprocess
@@ -113,3 +114,36 @@ def latin1_locale():
         if not made:
             pytest.skip("no ISO-8859-1 locale can be made (localedef, and Debian's locales)")
         yield {"LOCPATH": folder, "LANG": "en_US.ISO-8859-1"}
+
+
+
+# Entries like xterm's, screen-w's and tmux-256color's that have no way back
+# to the terminal's own attributes (no sgr0): there the editor shows no view
+# of the line, and draws it byte for byte as the editor does for a caller
+# without one. The sessions run at xterm-plain unless a test names another
+# entry; the view itself is tested at the entries that have it.
+PLAIN_ENTRIES = """\
+xterm-plain|xterm without attributes,
+\tsgr0@, use=xterm,
+screen-w-plain|screen-w without attributes,
+\tsgr0@, use=screen-w,
+tmux-256color-plain|tmux-256color without attributes,
+\tsgr0@, use=tmux-256color,
+"""
+
+_plain_terminfo = tempfile.TemporaryDirectory()
+atexit.register(_plain_terminfo.cleanup)
+
+
+def _compile_plain_entries():
+    """Compiles PLAIN_ENTRIES into a folder that the sessions find through
+    TERMINFO, before the system's database."""
+    source = os.path.join(_plain_terminfo.name, "plain.src")
+    with open(source, "w", encoding="ascii") as entries:
+        entries.write(PLAIN_ENTRIES)
+    compiled = os.path.join(_plain_terminfo.name, "terminfo")
+    subprocess.run(["tic", "-x", "-o", compiled, source], check=True, capture_output=True)
+    os.environ["TERMINFO"] = compiled
+
+
+_compile_plain_entries()

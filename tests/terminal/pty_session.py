@@ -49,7 +49,7 @@ def environment(variables):
     a variable given as None is left out."""
     env = {name: value for name, value in os.environ.items()
            if name not in LOCALE_VARIABLES and not name.startswith("LC_")}
-    env.update({"TERM": "xterm", **variables})
+    env.update({"TERM": "xterm-plain", **variables})
     return {name: value for name, value in env.items() if value is not None}
 
 

@@ -325,7 +325,7 @@ def test_a_terminal_without_a_size_has_the_width_of_its_entry(calc):
     for screen-w), its first row ending after 132 characters; with no entry,
     80 wide, on one row scrolled sideways."""
     text = ("12+" * 50)[:150]
-    with Session(calc, env={"LANG": "C.UTF-8", "TERM": "screen-w"}, rows=0, columns=0) as s:
+    with Session(calc, env={"LANG": "C.UTF-8", "TERM": "screen-w-plain"}, rows=0, columns=0) as s:
         s.ready()
         s.type_read(text.encode(), settle=True)
         shown = s.seen.rsplit(PROMPT, 1)[1]

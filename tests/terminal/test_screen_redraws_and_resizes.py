@@ -332,7 +332,8 @@ def test_a_resize_that_cannot_move_the_line_asks_the_terminal_nothing(calc):
 
 
 # xterm's entry without its cursor position request (u7).
-ENTRY_WITHOUT_QUESTION = "xterm-without-u7|xterm with no cursor position request,\n\tu7@, use=xterm,\n"
+ENTRY_WITHOUT_QUESTION = ("xterm-without-u7|xterm with no cursor position request,\n"
+                          "\tu7@, sgr0@, use=xterm,\n")
 
 
 @pytest.fixture

@@ -115,7 +115,7 @@ def problems_of_line_shown(rows, text, columns, cursor=None):
 
 def test_resizing_in_a_terminal_that_wraps_lines_again(calc, tmux):
     text, value = expression(100)
-    tmux.start(60, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.start(60, "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     for columns in (60, 45, 70, 40):
@@ -136,7 +136,7 @@ def test_a_resize_to_a_narrow_screen_and_back_in_a_terminal_that_wraps_lines_aga
     and as wide as before: each time the line is under the prompt line and
     nowhere else, the cursor where it was in it."""
     text, value = expression(104)
-    tmux.start(80, "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.start(80, "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     tmux.run("send-keys", "-t", "calc", "C-a", *["Right"] * 50)
@@ -167,7 +167,7 @@ def test_a_line_as_long_as_a_multiple_of_the_width_is_shown_once_under_the_promp
     column and answers the column one past it. At each width the prompt line
     is shown once and the line under it, no row twice; Enter uses it."""
     text, value = expression_of(length)
-    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color", calc)
+    tmux.start(widths[0], "env", "LANG=C.UTF-8", "TERM=tmux-256color-plain", calc)
     tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
     tmux.run("send-keys", "-t", "calc", "-l", text)
     for step, columns in enumerate(widths):

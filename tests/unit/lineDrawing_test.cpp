@@ -35,6 +35,16 @@ struct Editing {
         return out;
     }
 
+    // The same, shown as `view` says; the terminal's own attribute is on
+    // again at the end of every draw.
+    std::string draw(const std::wstring& line, std::size_t cursor, const ShownView& view) {
+        std::string out;
+        drawLine(line, cursor, view, size, can, drawing, out);
+        send(out);
+        EXPECT_EQ(screen.pen(), "") << "an attribute left on after " << testing::PrintToString(out);
+        return out;
+    }
+
     void leave() {
         std::string out;
         leaveLine(can, drawing, out);
@@ -384,6 +394,148 @@ TEST_F(LineDrawingTest, ShowsWhatAnyEditingLeavesAsItIsLaidOut) {
             ASSERT_EQ(editing.cursor(), placeOf(layout, cursor))
                 << "round " << round << ", step " << step;
         }
+    }
+}
+
+// Attributes by their SGR numbers in the tests' terminal (standout as 5).
+Attribute colour(unsigned char number) {
+    Attribute attribute;
+    attribute.colour = number;
+    return attribute;
+}
+
+Attribute dim() {
+    Attribute attribute;
+    attribute.dim = true;
+    return attribute;
+}
+
+Attribute underlined(Attribute attribute) {
+    attribute.underline = true;
+    return attribute;
+}
+
+// A line, its view and the cursor, and what the screen shows after it is
+// drawn over the step before, attributes marked (<36>1), and whether the
+// drawing wrote anything but the cursor's moves.
+struct ViewStep {
+    std::wstring line;
+    std::vector<Attribute> attributes;
+    std::string note;
+    std::size_t cursor;
+    std::vector<std::string> rows;
+    Place place;
+};
+
+void expectViewSteps(Editing& editing, const std::vector<ViewStep>& steps) {
+    for (const auto& [line, attributes, note, cursor, rows, place] : steps) {
+        SCOPED_TRACE(testing::PrintToString(rows));
+        editing.draw(line, cursor, ShownView{attributes, note, dim()});
+        EXPECT_EQ(editing.rows(), rows);
+        EXPECT_EQ(editing.cursor(), place);
+    }
+}
+
+TEST_F(LineDrawingTest, ShowsEachCharacterInItsAttributeAndWritesAgainWhereOneChanged) {
+    Editing editing(10, 10, TerminalScreen::withAttributes());
+    const Attribute cyan = colour(6);
+    const Attribute yellow = colour(3);
+    const Attribute red = underlined(colour(1));
+    expectViewSteps(editing,
+                    {
+                        {L"1+2", {cyan, yellow, cyan}, "", 3, {"<36>1<33>+<36>2"}, {0, 3}},
+                        // The cursor moved over attributed cells: they stay.
+                        {L"1+2", {cyan, yellow, cyan}, "", 1, {"<36>1<33>+<36>2"}, {0, 1}},
+                        // The attribute alone changed.
+                        {L"1+2", {cyan, yellow, red}, "", 3, {"<36>1<33>+<4;31>2"}, {0, 3}},
+                        // Short of attributes: the rest plain.
+                        {L"1+2 3", {cyan}, "", 5, {"<36>1<>+2 3"}, {0, 5}},
+                        // Wrapped: the blank that takes the cursor on is plain,
+                        // and so is the space that fills a row's end before a
+                        // double-width character.
+                        {L"123456789\x6f22"
+                         L"1",
+                         std::vector<Attribute>(11, cyan),
+                         "",
+                         11,
+                         {"<36>123456789", "<36>\xe6\xbc\xa2~1"},
+                         {1, 3}},
+                        {L"1+2", {}, "", 3, {"1+2"}, {0, 3}},
+                    });
+    // Only what changed: a move of the cursor clears nothing.
+    editing.draw(L"1+2", 3, ShownView{{cyan, yellow, cyan}, "", {}});
+    const std::string moved = editing.draw(L"1+2", 0, ShownView{{cyan, yellow, cyan}, "", {}});
+    EXPECT_EQ(moved.find("\x1b[J"), std::string::npos) << testing::PrintToString(moved);
+}
+
+TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLeft) {
+    Editing editing(10, 10, TerminalScreen::withAttributes());
+    expectViewSteps(editing,
+                    {
+                        {L"1+2", {}, "= 3", 3, {"1+2", "<2>= 3"}, {0, 3}},
+                        {L"1+23", {}, "= 24", 4, {"1+23", "<2>= 24"}, {0, 4}},
+                        {L"1+23", {}, "= 24", 0, {"1+23", "<2>= 24"}, {0, 0}},
+                        // The line runs on into the note's row.
+                        {L"1234567890123", {}, "= x", 13, {"1234567890", "123", "<2>= x"}, {1, 3}},
+                        // A line that fills its last row: the note under the
+                        // row the cursor ends on.
+                        {L"1234567890", {}, "= y", 10, {"1234567890", "", "<2>= y"}, {1, 0}},
+                        // Cut to the row, less its last column; printable
+                        // ASCII only.
+                        {L"1", {}, "= \t12345678901", 1, {"1", "<2>= 1234567"}, {0, 1}},
+                        {L"12", {}, "", 2, {"12"}, {0, 2}},
+                        {L"12", {}, "= 12", 1, {"12", "<2>= 12"}, {0, 1}},
+                    });
+    // A note is not written again where nothing changed.
+    const std::string again = editing.draw(L"12", 2, ShownView{{}, "= 12", dim()});
+    EXPECT_EQ(again.find("= 12"), std::string::npos) << testing::PrintToString(again);
+    editing.leave();
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{"12"});
+    EXPECT_EQ(editing.cursor(), (Place{1, 0}));
+}
+
+TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
+    TerminalCapabilities oneRow = TerminalScreen::withAttributes();
+    oneRow.up.clear();
+    Editing editing(10, 12, oneRow);
+    const Attribute cyan = colour(6);
+    expectViewSteps(editing, {
+                                 {L"1+2", {cyan}, "= 3", 3, {"<36>1<>+2  <2>= 3"}, {0, 3}},
+                                 {L"1+2+4", {}, "= 7", 5, {"1+2+4  <2>= 7"}, {0, 5}},
+                                 {L"1+2+45", {}, "= 48", 6, {"1+2+45"}, {0, 6}},
+                                 {L"1", {}, "= 1", 1, {"1  <2>= 1"}, {0, 1}},
+                             });
+    editing.leave();
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1"});
+}
+
+TEST(ChangeAttribute, WritesOnlyTheChangeAndEndsWhatWasOnFirst) {
+    const TerminalCapabilities can = TerminalScreen::withAttributes();
+    Attribute everything = colour(2);
+    everything.bold = everything.dim = everything.underline = true;
+    everything.reverse = everything.standout = true;
+    const struct {
+        const char* name;
+        Attribute from;
+        Attribute to;
+        std::string written;
+    } cases[] = {
+        {"plain to plain", {}, {}, ""},
+        {"the same", colour(6), colour(6), ""},
+        {"plain to a colour", {}, colour(6), "\x1b[36m"},
+        {"back to plain", colour(6), {}, "\x1b[0m"},
+        {"one colour to another", colour(6), colour(3), "\x1b[0m\x1b[33m"},
+        {"every part", {}, everything, "\x1b[1m\x1b[2m\x1b[4m\x1b[7m\x1b[5m\x1b[32m"},
+    };
+    for (const auto& [name, from, to, written] : cases) {
+        SCOPED_TRACE(name);
+        std::string out;
+        changeAttribute(can, from, to, out);
+        EXPECT_EQ(out, written);
+        // A terminal without sgr0 is written no attribute.
+        std::string none;
+        changeAttribute(TerminalScreen::capabilities(), from, to, none);
+        EXPECT_EQ(none, "");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "terminal/screen/attributes.h"
 #include "terminal/screen/terminalCapabilities.h"
 
 namespace {
@@ -87,6 +88,57 @@ TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         EXPECT_EQ(can.autoMargins, autoMargins);
         EXPECT_EQ(can.magicMargins, magicMargins);
         EXPECT_EQ(entryColumns, columns);
+    }
+    close(descriptor);
+}
+
+// What each entry gives of the attributes, and what the terminal is then
+// taken to show: colour from eight colours on, by setaf or by setf (blue and
+// red swapped), and not where NO_COLOR asks for none; nothing without sgr0.
+TEST_F(TestDatabase, ReadsTheAttributesAndWhatTheTerminalShows) {
+    const struct {
+        const char* term;
+        const char* endAttributes;
+        const char* red;  // ANSI colour 1
+        const char* cyan; // ANSI colour 6
+        ShownAttributes shows;
+        ShownAttributes withNoColour;
+    } cases[] = {
+        {"ansi-colours",
+         "\x1b(B\x1b[m",
+         "\x1b[31m",
+         "\x1b[36m",
+         {true, true, true, true, true, true},
+         {false, true, true, true, true, true}},
+        {"setf-colours", "\x1b[m", "\x1b[34m", "\x1b[33m", {true}, {}},
+        {"no-colour",
+         "\x1b[m",
+         "",
+         "",
+         {false, true, false, true, true, true},
+         {false, true, false, true, true, true}},
+        {"four-colours", "\x1b[m", "", "", {}, {}},
+        // No sgr0: nothing is shown, whatever the entry has.
+        {"pending-wrap", "", "", "", {}, {}},
+    };
+    const auto described = [](const ShownAttributes& shows) {
+        return std::string{shows.colour ? 'c' : '-',  shows.bold ? 'b' : '-',
+                           shows.dim ? 'd' : '-',     shows.underline ? 'u' : '-',
+                           shows.reverse ? 'r' : '-', shows.standout ? 's' : '-'};
+    };
+    const int descriptor = open("/dev/null", O_RDWR);
+    ASSERT_GE(descriptor, 0);
+    for (const auto& [name, endAttributes, red, cyan, shows, withNoColour] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(setenv("TERM", name, 1), 0);
+        TerminalCapabilities can;
+        int entryColumns = -1;
+        EXPECT_TRUE(readCapabilities(descriptor, can, entryColumns));
+        EXPECT_EQ(can.endAttributes, endAttributes);
+        EXPECT_EQ(can.foreground[1], red);
+        EXPECT_EQ(can.foreground[6], cyan);
+        EXPECT_EQ(described(shownAttributes(can, false)), described(shows));
+        EXPECT_EQ(described(shownAttributes(can, true)), described(withNoColour));
     }
     close(descriptor);
 }

@@ -47,6 +47,23 @@ public:
         return can;
     }
 
+    // The same with the attributes as SGR writes them, standout as blink
+    // to tell it from reverse, and the eight colours.
+    static TerminalCapabilities withAttributes() {
+        TerminalCapabilities can = capabilities();
+        can.endAttributes = "\x1b[0m";
+        can.bold = "\x1b[1m";
+        can.dim = "\x1b[2m";
+        can.underline = "\x1b[4m";
+        can.reverse = "\x1b[7m";
+        can.standout = "\x1b[5m";
+        can.colours = 8;
+        for (std::size_t colour = 0; colour < can.foreground.size(); ++colour) {
+            can.foreground[colour] = "\x1b[3" + std::to_string(colour) + "m";
+        }
+        return can;
+    }
+
     TerminalScreen(int rows, int columns, Resizing resizing = Resizing::keepsRows,
                    bool pendingWrap = true)
         : rows_(rows), columns_(columns), resizing_(resizing), pendingWrap_(pendingWrap),
@@ -68,6 +85,8 @@ public:
                 column_ = 0;
                 pending_ = false;
                 bytes.remove_prefix(3);
+            } else if (isRendition(bytes)) {
+                bytes.remove_prefix(takeRendition(bytes));
             } else if (bytes.front() == '\r') {
                 column_ = 0;
                 pending_ = false;
@@ -96,14 +115,23 @@ public:
     // The rows from `first` on, counted from the first that went off the
     // top of the screen into the history: a double-width character followed
     // by '~' for its second cell, without trailing blanks.
+    // A cell written in an attribute has it before it where it differs from
+    // the cell before: <36>1<33>+, and <> back to the terminal's own.
     std::vector<std::string> rows(int first) const {
         std::vector<std::string> shown;
         for (auto row = static_cast<std::size_t>(first); row < cells_.size(); ++row) {
             std::string text;
             std::size_t used = 0;
-            for (const std::string& cell : cells_[row]) {
+            std::string before;
+            for (const std::string& written : cells_[row]) {
+                std::string mark;
+                const std::string cell = withoutMark(written, mark);
+                if (mark != before && cell != secondHalf) {
+                    text += "<" + mark + ">";
+                    before = mark;
+                }
                 text += cell.empty() ? " " : cell == secondHalf ? "~" : cell;
-                if (!cell.empty() && cell != " ") {
+                if ((!cell.empty() && cell != " ") || !mark.empty()) {
                     used = text.size();
                 }
             }
@@ -113,6 +141,12 @@ public:
             shown.pop_back();
         }
         return shown;
+    }
+
+    // The attribute characters are written in now, as the parameters of
+    // SGR after the last 0 ("" for the terminal's own).
+    const std::string& pen() const {
+        return pen_;
     }
 
     // The cursor, its row counted as for rows().
@@ -145,6 +179,38 @@ public:
 
 private:
     using Row = std::vector<std::string>;
+
+    // A cell's text, and the attribute it was written in into `mark`.
+    static std::string withoutMark(const std::string& cell, std::string& mark) {
+        if (cell.empty() || cell.front() != '<') {
+            mark.clear();
+            return cell;
+        }
+        const std::size_t end = cell.find('>');
+        mark = cell.substr(1, end - 1);
+        return cell.substr(end + 1);
+    }
+
+    // Whether `bytes` begin with SGR: CSI, digits and semicolons, m.
+    static bool isRendition(std::string_view bytes) {
+        if (bytes.substr(0, 2) != "\x1b[") {
+            return false;
+        }
+        const std::size_t end = bytes.find_first_not_of("0123456789;", 2);
+        return end != std::string_view::npos && bytes[end] == 'm';
+    }
+
+    // Takes the SGR that `bytes` begin with; its length.
+    std::size_t takeRendition(std::string_view bytes) {
+        const std::size_t end = bytes.find('m');
+        const std::string_view parameters = bytes.substr(2, end - 2);
+        if (parameters.empty() || parameters == "0") {
+            pen_.clear();
+        } else {
+            pen_ += (pen_.empty() ? "" : ";") + std::string(parameters);
+        }
+        return end + 1;
+    }
 
     // What the second cell of a double-width character holds.
     static constexpr const char* secondHalf = "\x7f~";
@@ -288,7 +354,9 @@ private:
         }
         pending_ = false;
         Row& row = cells_[static_cast<std::size_t>(row_)];
-        row[static_cast<std::size_t>(column_)] = std::string(text);
+        // A cell written in an attribute shows it before its text: <1;36>(.
+        const std::string mark = pen_.empty() ? std::string() : "<" + pen_ + ">";
+        row[static_cast<std::size_t>(column_)] = mark + std::string(text);
         if (width == 2) {
             row[static_cast<std::size_t>(column_) + 1] = secondHalf;
         }
@@ -338,6 +406,7 @@ private:
     std::vector<bool> ranOn_;
     // The first row of the screen.
     int top_ = 0;
+    std::string pen_;
     int row_ = 0;
     int column_ = 0;
     // The last column was written: the next character goes on the next row.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "terminal/characters/characterKinds.h"
+
 namespace {
 
 bool comesBefore(Place a, Place b) {
@@ -12,17 +14,36 @@ bool comesBefore(Place a, Place b) {
 bool sameCell(const LineLayout& a, const LineLayout& b, std::size_t at) {
     const Cell& x = a.cells[at];
     const Cell& y = b.cells[at];
-    return x.place == y.place && x.width == y.width && bytesOf(a, x) == bytesOf(b, y);
+    return x.place == y.place && x.width == y.width && x.attribute == y.attribute &&
+           bytesOf(a, x) == bytesOf(b, y);
+}
+
+// Writes `cell` in its attribute; `pen` is the attribute the terminal
+// writes in, which is then the cell's.
+void writeCell(const LineLayout& layout, const Cell& cell, const TerminalCapabilities& can,
+               Attribute& pen, std::string& out) {
+    changeAttribute(can, pen, cell.attribute, out);
+    pen = cell.attribute;
+    out += bytesOf(layout, cell);
+}
+
+// The terminal's own attribute again, before anything but a cell is written.
+void endAttribute(const TerminalCapabilities& can, Attribute& pen, std::string& out) {
+    changeAttribute(can, pen, Attribute{}, out);
+    pen = Attribute{};
 }
 
 // Writes the cells of `row` from column `from` up to column `to` again;
 // the terminal shows them already, so this moves the cursor right.
-void rewrite(const LineLayout& layout, int row, int from, int to, std::string& out) {
+void rewrite(const LineLayout& layout, int row, int from, int to, const TerminalCapabilities& can,
+             std::string& out) {
+    Attribute pen;
     for (const Cell& cell : layout.cells) {
         if (cell.place.row == row && cell.place.column >= from && cell.place.column < to) {
-            out += bytesOf(layout, cell);
+            writeCell(layout, cell, can, pen, out);
         }
     }
+    endAttribute(can, pen, out);
 }
 
 // Moves the cursor from `from` to `to`, over what `layout` shows there.
@@ -37,7 +58,7 @@ bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
     const bool past = apart >= 0 && from.row <= apart && to.row > apart;
     if (past) {
         moveTo(from, {apart, 0}, layout, can, -1, out);
-        rewrite(layout, apart, 0, layout.columns, out);
+        rewrite(layout, apart, 0, layout.columns, can, out);
         out += " \r";
         from = {apart + 1, 0};
     }
@@ -57,7 +78,7 @@ bool moveTo(Place from, Place to, const LineLayout& layout, const TerminalCapabi
         out += '\r';
         from.column = 0;
     }
-    rewrite(layout, to.row, from.column, to.column, out);
+    rewrite(layout, to.row, from.column, to.column, can, out);
     return past;
 }
 
@@ -73,13 +94,17 @@ int apartRow(const LineLayout& shown, bool blank, const TerminalCapabilities& ca
 // whether a blank was written after it (Drawing::blankAtEnd).
 Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toEnd,
                  const TerminalCapabilities& can, bool& blank, std::string& out) {
+    Attribute pen;
     for (std::size_t index = first; index < layout.cells.size(); ++index) {
         const Cell& cell = layout.cells[index];
+        if (at.row < cell.place.row) {
+            endAttribute(can, pen, out);
+        }
         for (; at.row < cell.place.row; ++at.row) {
             out += "\r\n";
             at.column = 0;
         }
-        out += bytesOf(layout, cell);
+        writeCell(layout, cell, can, pen, out);
         at.column += cell.width;
         blank = false;
         if (at.column < layout.columns) {
@@ -89,6 +114,7 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
             // The line ends where its last row ends, and the cursor goes
             // elsewhere: from the start of that row, so that no row is
             // added below the line (at the bottom, by scrolling the screen).
+            endAttribute(can, pen, out);
             out += '\r';
             at.column = 0;
             continue;
@@ -96,11 +122,13 @@ Place writeCells(const LineLayout& layout, std::size_t first, Place at, bool toE
         // The cursor is taken to the start of the next row, whether the
         // terminal has already put it there, holds it at the row's end
         // until the next character, or keeps it in the last column.
+        endAttribute(can, pen, out);
         out += can.autoMargins ? " \r" : "\r\n";
         blank = can.autoMargins;
         ++at.row;
         at.column = 0;
     }
+    endAttribute(can, pen, out);
     return at;
 }
 
@@ -119,18 +147,47 @@ LineLayout window(const LineLayout& single, int offset, int width) {
         const bool whole = last - first == cell.width;
         const std::string spaces(static_cast<std::size_t>(last - first), ' ');
         const std::string_view bytes = whole ? bytesOf(single, cell) : spaces;
-        shown.cells.push_back({{0, first}, last - first, shown.bytes.size(), bytes.size()});
+        const Attribute attribute = whole ? cell.attribute : Attribute{};
+        shown.cells.push_back(
+            {{0, first}, last - first, shown.bytes.size(), bytes.size(), attribute});
         shown.bytes.append(bytes);
         shown.end.column = last;
     }
     return shown;
 }
 
-// The line on one row, around the cursor; `single` is where it is laid out
-// on that row.
-void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
-                  const TerminalCapabilities& can, Drawing& drawing, LineLayout& single,
-                  std::string& out) {
+// What of `note` a row shows in `room` columns: its printable ASCII.
+std::string noteText(std::string_view note, int room) {
+    std::string text;
+    for (const char byte : note) {
+        if (static_cast<int>(text.size()) >= room) {
+            break;
+        }
+        if (isPrintableAscii(static_cast<unsigned char>(byte))) {
+            text += byte;
+        }
+    }
+    return text;
+}
+
+// Appends `note` in `attribute`, the terminal's own attribute after it.
+void writeNote(std::string_view note, const Attribute& attribute, const TerminalCapabilities& can,
+               std::string& out) {
+    Attribute pen;
+    changeAttribute(can, pen, attribute, out);
+    pen = attribute;
+    out += note;
+    endAttribute(can, pen, out);
+}
+
+// The gap between the line and a note after it on the same row.
+constexpr int noteGap = 2;
+
+// The line on one row, around the cursor, with the note after it where it
+// fits; `single` is where the line is laid out on that row.
+void drawSideways(std::wstring_view line, std::size_t cursor, const ShownView& view,
+                  ScreenSize screen, const TerminalCapabilities& can, Drawing& drawing,
+                  LineLayout& single, std::string& out) {
     if (!drawing.sideways) {
         // From rows to one row: the first, with what was below it cleared.
         out += '\r';
@@ -145,7 +202,7 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     const int width = std::max(screen.columns - 1, 1);
     std::wstring flat(line);
     std::replace(flat.begin(), flat.end(), L'\n', L' ');
-    layOut(flat, INT_MAX, single);
+    layOut(flat, view.attributes, INT_MAX, single);
     const int at = placeOf(single, cursor).column;
     int& offset = drawing.offset;
     if (at < offset || at >= offset + width) {
@@ -155,15 +212,66 @@ void drawSideways(std::wstring_view line, std::size_t cursor, ScreenSize screen,
     offset = std::min(offset, std::max(0, single.end.column - (width - 1)));
 
     LineLayout shown = window(single, offset, width);
-    const int before = std::min(drawing.shown.end.column, width);
+    const int before = std::min(std::max(drawing.shown.end.column, drawing.noteEnd), width);
     out += '\r';
-    out += shown.bytes;
-    out.append(static_cast<std::size_t>(std::max(before - shown.end.column, 0)), ' ');
+    Attribute pen;
+    for (const Cell& cell : shown.cells) {
+        writeCell(shown, cell, can, pen, out);
+    }
+    endAttribute(can, pen, out);
+    // The note only whole, and only where the whole line is shown.
+    int end = shown.end.column;
+    const std::string note = noteText(view.note, width);
+    const bool noteFits =
+        offset == 0 && !note.empty() && end + noteGap + static_cast<int>(note.size()) <= width;
+    drawing.noteShown = noteFits;
+    drawing.note = noteFits ? note : std::string();
+    if (noteFits) {
+        out.append(static_cast<std::size_t>(noteGap), ' ');
+        writeNote(note, view.noteAttribute, can, out);
+        end += noteGap + static_cast<int>(note.size());
+    }
+    drawing.noteEnd = end;
+    out.append(static_cast<std::size_t>(std::max(before - end, 0)), ' ');
     out += '\r';
     const Place target{0, at - offset};
-    rewrite(shown, 0, 0, target.column, out);
+    rewrite(shown, 0, 0, target.column, can, out);
     drawing.shown = std::move(shown);
     drawing.cursor = target;
+}
+
+// Whether the screen has a row under the line for a note.
+bool hasNoteRow(const LineLayout& next, ScreenSize screen) {
+    return screen.rows <= 0 || next.end.row + 1 < screen.rows;
+}
+
+// The note on the row under the row the line ends on, after what was there
+// is cleared: both where the line or the note changed. The cursor is left
+// on the note's row, or where it was.
+void drawNote(const LineLayout& next, const ShownView& view, bool changed, ScreenSize screen,
+              const TerminalCapabilities& can, Drawing& drawing, bool& blank, std::string& out) {
+    const std::string note = hasNoteRow(next, screen)
+                                 ? noteText(view.note, std::max(next.columns - 1, 0))
+                                 : std::string();
+    const bool clear = drawing.noteShown && (changed || note != drawing.note);
+    const bool write = !note.empty() && (changed || note != drawing.note || !drawing.noteShown);
+    if (!clear && !write) {
+        return;
+    }
+    blank = moveTo(drawing.cursor, next.end, next, can, apartRow(next, blank, can), out) || blank;
+    drawing.cursor = next.end;
+    if (clear) {
+        clearToEnd(can, next.end.column, next.columns, out);
+        blank = blank || (next.end.column == 0 && next.columns > 1);
+    }
+    drawing.noteShown = !note.empty();
+    drawing.note = note;
+    if (note.empty()) {
+        return;
+    }
+    out += "\r\n";
+    writeNote(note, view.noteAttribute, can, out);
+    drawing.cursor = {next.end.row + 1, static_cast<int>(note.size())};
 }
 
 } // namespace
@@ -174,11 +282,16 @@ int fullRowNotWrapped(const LineLayout& shown, bool blankAtEnd) {
 
 void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
               const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
+    drawLine(line, cursor, ShownView{}, screen, can, drawing, out);
+}
+
+void drawLine(std::wstring_view line, std::size_t cursor, const ShownView& view, ScreenSize screen,
+              const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     LineLayout next;
-    layOut(line, std::max(screen.columns, 1), next);
+    layOut(line, view.attributes, std::max(screen.columns, 1), next);
     const bool fits = screen.rows <= 0 || next.end.row < screen.rows;
     if (!drawsRows(can) || !fits) {
-        drawSideways(line, cursor, screen, can, drawing, next, out);
+        drawSideways(line, cursor, view, screen, can, drawing, next, out);
         return;
     }
     if (drawing.sideways) {
@@ -215,9 +328,12 @@ void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
             clearToEnd(can, start.column, next.columns, out);
             // From a row's start that writes a blank there.
             blank = start == next.end && start.column == 0 && next.columns > 1;
+            // A note under the line went with the rest.
+            drawing.noteShown = false;
         }
         drawing.cursor = writeCells(next, same, start, target == next.end, can, blank, out);
     }
+    drawNote(next, view, changed, screen, can, drawing, blank, out);
     blank = moveTo(drawing.cursor, target, next, can, apartRow(next, blank, can), out) || blank;
     drawing.shown = std::move(next);
     drawing.cursor = target;
@@ -258,6 +374,12 @@ bool endsAtARowStart(const Drawing& drawing) {
 
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out) {
     goToEnd(can, drawing, out);
+    if (drawing.noteShown && drawing.sideways) {
+        out.append(static_cast<std::size_t>(std::max(drawing.noteEnd - drawing.cursor.column, 0)),
+                   ' ');
+    } else if (drawing.noteShown) {
+        clearToEnd(can, drawing.cursor.column, drawing.shown.columns, out);
+    }
     if (!endsAtARowStart(drawing)) {
         out += "\r\n";
     }

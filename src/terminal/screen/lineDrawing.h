@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/screen/lineLayout.h"
 #include "terminal/screen/terminalCapabilities.h"
@@ -38,6 +39,24 @@ struct Drawing {
     // the line laid out on a single row.
     bool sideways = false;
     int offset = 0;
+    // The note shown with the line (ShownView::note), as written; and
+    // whether something of a note may be on the screen: on the row under
+    // the line's end, or on one row after the line up to the column
+    // `noteEnd`.
+    std::string note;
+    bool noteShown = false;
+    int noteEnd = 0;
+};
+
+// How the caller shows the line: each character as `attributes` says (by
+// its index; plain past its end), and `note` beside it in `noteAttribute`:
+// on the row under the row the line ends on, or on one row after the line
+// where it fits there. A note is printable ASCII (other bytes are left out)
+// and is cut to fit its row.
+struct ShownView {
+    std::vector<Attribute> attributes;
+    std::string note;
+    Attribute noteAttribute;
 };
 
 // The row that `shown` fills to its end without the terminal's autowrap
@@ -49,7 +68,14 @@ int fullRowNotWrapped(const LineLayout& shown, bool blankAtEnd);
 // Appends to `out` what takes the terminal from showing `drawing` to
 // showing `line` with the cursor before its character `cursor`, and makes
 // `drawing` say so. Only what changed is written again.
+// No attribute is left on at the end of what is appended: each cell is
+// written in its own, and the terminal's own comes back (`sgr0`) before
+// anything else.
 void drawLine(std::wstring_view line, std::size_t cursor, ScreenSize screen,
+              const TerminalCapabilities& can, Drawing& drawing, std::string& out);
+
+// The same, the line shown as `view` says.
+void drawLine(std::wstring_view line, std::size_t cursor, const ShownView& view, ScreenSize screen,
               const TerminalCapabilities& can, Drawing& drawing, std::string& out);
 
 // Appends to `out` what clears the screen from the cursor, in `column` of a
@@ -70,7 +96,8 @@ bool endsAtARowStart(const Drawing& drawing);
 void goToEnd(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
 
 // Appends to `out` what leaves the line drawn as it is and puts the cursor
-// at the start of the row after it; the line drawn is then a new, empty one.
+// at the start of the row after it, a note under it cleared first; the line
+// drawn is then a new, empty one.
 void leaveLine(const TerminalCapabilities& can, Drawing& drawing, std::string& out);
 
 #endif

@@ -11,6 +11,8 @@ struct Writer {
     RowWalk rows;
     // The character being laid out has no cell of its own yet.
     bool firstToCome = false;
+    // How the character being laid out is shown.
+    Attribute attribute;
 
     void startCharacter() {
         layout.places.push_back(rows.at());
@@ -30,11 +32,15 @@ struct Writer {
             // the row, as terminals do it, and the character goes on.
             const bool first = firstToCome;
             firstToCome = false;
+            const Attribute own = attribute;
+            attribute = Attribute{};
             put(" ", 1);
+            attribute = own;
             firstToCome = first;
         }
         markFirst();
-        layout.cells.push_back({rows.put(width), width, layout.bytes.size(), bytes.size()});
+        layout.cells.push_back(
+            {rows.put(width), width, layout.bytes.size(), bytes.size(), attribute});
         layout.bytes.append(bytes);
     }
 
@@ -113,6 +119,11 @@ bool operator!=(const Place& a, const Place& b) {
 }
 
 void layOut(std::wstring_view line, int columns, LineLayout& layout) {
+    layOut(line, {}, columns, layout);
+}
+
+void layOut(std::wstring_view line, const std::vector<Attribute>& attributes, int columns,
+            LineLayout& layout) {
     layout.columns = columns;
     layout.bytes.clear();
     layout.cells.clear();
@@ -120,10 +131,11 @@ void layOut(std::wstring_view line, int columns, LineLayout& layout) {
     layout.bytes.reserve(line.size());
     layout.cells.reserve(line.size());
     layout.places.reserve(line.size() + 1);
-    Writer writer{layout, RowWalk(columns)};
-    for (const wchar_t character : line) {
+    Writer writer{layout, RowWalk(columns), false, Attribute{}};
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        writer.attribute = index < attributes.size() ? attributes[index] : Attribute{};
         writer.startCharacter();
-        putCharacter(writer, character);
+        putCharacter(writer, line[index]);
     }
     layout.end = writer.rows.at();
     layout.places.push_back(layout.end);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/screen/attributes.h"
+
 // A place on the rows of the line being edited: the row counted from the
 // line's first, the column from the left edge, both from 0.
 struct Place {
@@ -104,6 +106,9 @@ struct Cell {
     // The bytes written for the cell, in LineLayout::bytes.
     std::size_t offset = 0;
     std::size_t size = 0;
+    // How it is shown: as its character, or plain for the space that fills
+    // a row's end.
+    Attribute attribute;
 };
 
 // How a line is shown `columns` wide: every cell in order, and where each
@@ -128,6 +133,11 @@ struct LineLayout {
 // a newline as the start of the next row. A double-width character that
 // does not fit at the end of a row begins the next one.
 void layOut(std::wstring_view line, int columns, LineLayout& layout);
+
+// The same, each cell of character `index` shown as `attributes[index]`
+// says; plain past the end of `attributes` (all plain where it is empty).
+void layOut(std::wstring_view line, const std::vector<Attribute>& attributes, int columns,
+            LineLayout& layout);
 
 // Where character `index` of the laid-out line begins (the end of the line
 // for its length).

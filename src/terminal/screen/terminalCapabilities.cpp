@@ -1,5 +1,6 @@
 #include "terminal/screen/terminalCapabilities.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,40 @@ int numberCapability(std::string_view name) {
     return tigetnum(writable.data());
 }
 
+// The foreground in ANSI colour `colour`, with `setaf`, or with `setf`,
+// which numbers blue 1 and red 4.
+std::string foregroundIn(int colour) {
+    std::string setaf = stringCapability("setaf");
+    int number = colour;
+    if (setaf.empty()) {
+        setaf = stringCapability("setf");
+        number = (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2);
+    }
+    if (setaf.empty()) {
+        return {};
+    }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the terminfo call.
+    const char* const written =
+        tparm(setaf.data(), static_cast<long>(number), 0L, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
+    return written == nullptr ? std::string() : withoutDelays(written);
+}
+
+void readAttributes(TerminalCapabilities& can) {
+    can.endAttributes = stringCapability("sgr0");
+    can.bold = stringCapability("bold");
+    can.dim = stringCapability("dim");
+    can.underline = stringCapability("smul");
+    can.reverse = stringCapability("rev");
+    can.standout = stringCapability("smso");
+    can.colours = std::max(numberCapability("colors"), 0);
+    if (can.colours < static_cast<int>(can.foreground.size())) {
+        return;
+    }
+    for (std::size_t colour = 0; colour < can.foreground.size(); ++colour) {
+        can.foreground[colour] = foregroundIn(static_cast<int>(colour));
+    }
+}
+
 } // namespace
 
 bool answersCursorQuestion(const TerminalCapabilities& can) {
@@ -85,6 +120,7 @@ bool readCapabilities(int descriptor, TerminalCapabilities& can, int& entryColum
     can.cursorQuestion = stringCapability("u7");
     can.autoMargins = flagCapability("am");
     can.magicMargins = flagCapability("xenl");
+    readAttributes(can);
     const int width = numberCapability("cols");
     entryColumns = width > 0 ? width : 0;
     (void)del_curterm(cur_term);

@@ -1,6 +1,7 @@
 #ifndef INFIX_CALC_TERMINAL_SCREEN_TERMINAL_CAPABILITIES_H
 #define INFIX_CALC_TERMINAL_SCREEN_TERMINAL_CAPABILITIES_H
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,20 @@ struct TerminalCapabilities {
     // ... but not before the next character comes: the pending wrap, as
     // xterm does it (`xenl`).
     bool magicMargins = false;
+    // The attributes, for a caller that shows the line its own way: back
+    // to the terminal's own (`sgr0`), bold, dim, underline (`smul`),
+    // reverse (`rev`) and standout (`smso`), and the foreground in each of
+    // the eight colours by ANSI's numbers (`setaf`, else `setf`, whose
+    // numbers have red and blue the other way round, through tparm), of the
+    // `colors#` the entry has.
+    std::string endAttributes;
+    std::string bold;
+    std::string dim;
+    std::string underline;
+    std::string reverse;
+    std::string standout;
+    int colours = 0;
+    std::array<std::string, 8> foreground;
 };
 
 // Whether the terminal's entry says that it answers the cursor position

@@ -3,8 +3,11 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "base/descriptorWrite.h"
+#include "terminal/characters/characterBytes.h"
 
 namespace {
 
@@ -24,14 +27,65 @@ std::wstring shownBy(const Editor& editor, std::size_t& cursor) {
     return text;
 }
 
+// Whether the user asked for no colour: NO_COLOR set and not empty.
+bool noColourAsked() {
+    const char* const value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
 } // namespace
 
-Display::Display(std::string_view prompt, int output, SignalPipe& signals)
-    : signals_(signals), output_(output), prompt_(prompt) {}
+Display::Display(std::string_view prompt, int output, SignalPipe& signals, LineViewer viewer)
+    : signals_(signals), output_(output), prompt_(prompt), viewer_(std::move(viewer)) {}
 
 void Display::readEntry() {
     (void)readCapabilities(output_, can_, entryColumns_);
     answers_ = answersCursorQuestion(can_);
+    shows_ = shownAttributes(can_, noColourAsked());
+    viewing_ = viewer_ && !can_.endAttributes.empty();
+    if (viewing_) {
+        // A signal that ends the program ends what the line's last draw
+        // left on and clears a note under the line.
+        std::string clear;
+        clearToEnd(can_, 0, 80, clear);
+        signals_.keepLeaveEnds(can_.endAttributes, clear);
+    }
+}
+
+void Display::viewText(std::wstring_view text, std::size_t cursor) {
+    lineBytes_.clear();
+    lastBytes_.clear();
+    std::size_t cursorByte = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (index == cursor) {
+            cursorByte = lineBytes_.size();
+        }
+        CharacterBytes bytes{};
+        const std::size_t length = encodeCharacter(text[index], bytes);
+        lineBytes_.append(bytes.data(), length);
+        // A character of no bytes has no attribute of its own.
+        lastBytes_.push_back(length == 0 ? std::string::npos : lineBytes_.size() - 1);
+    }
+    if (cursor >= text.size()) {
+        cursorByte = lineBytes_.size();
+    }
+    given_.attributes.clear();
+    given_.note.clear();
+    given_.noteAttribute = Attribute{};
+    viewer_(lineBytes_, cursorByte, shows_, given_);
+    view_.attributes.clear();
+    for (const std::size_t last : lastBytes_) {
+        const bool given = last < given_.attributes.size();
+        view_.attributes.push_back(given ? given_.attributes[last] : Attribute{});
+    }
+    view_.note = given_.note;
+    view_.noteAttribute = given_.noteAttribute;
+}
+
+void Display::dropView(std::string& out) {
+    if (viewing_) {
+        drawLine(lastText_, lastCursor_, size_, can_, drawing_, out);
+    }
 }
 
 int Display::output() const {
@@ -86,6 +140,7 @@ void Display::writeLeft(const std::string& out) {
 
 void Display::startLine() {
     drawing_ = Drawing{};
+    keepDrawn({}, 0);
     size_ = sizeNow();
     waited_ = false;
     signals_.keepRowsToLeave(rowsToLeave(drawing_));
@@ -100,18 +155,33 @@ void Display::drawShown(const Editor& editor) {
     std::size_t cursor = 0;
     const std::wstring text = shownBy(editor, cursor);
     std::string out;
-    drawLine(text, cursor, size_, can_, drawing_, out);
+    if (viewing_ && !isSearching(editor)) {
+        viewText(text, cursor);
+        drawLine(text, cursor, view_, size_, can_, drawing_, out);
+    } else {
+        drawLine(text, cursor, size_, can_, drawing_, out);
+    }
     writeDrawn(out);
+    keepDrawn(text, cursor);
+}
+
+void Display::keepDrawn(std::wstring_view text, std::size_t cursor) {
+    if (viewing_) {
+        lastText_ = text;
+        lastCursor_ = cursor;
+    }
 }
 
 void Display::drawText(std::wstring_view text) {
     std::string out;
     drawLine(text, text.size(), size_, can_, drawing_, out);
     writeDrawn(out);
+    keepDrawn(text, text.size());
 }
 
 void Display::goToLineEnd() {
     std::string out;
+    dropView(out);
     goToEnd(can_, drawing_, out);
     writeDrawn(out);
 }
@@ -121,12 +191,15 @@ void Display::finishLine(std::wstring_view text) {
     drawLine(text, text.size(), size_, can_, drawing_, out);
     leaveLine(can_, drawing_, out);
     writeLeft(out);
+    keepDrawn({}, 0);
 }
 
 void Display::leaveAsDrawn() {
     std::string out;
+    dropView(out);
     leaveLine(can_, drawing_, out);
     writeLeft(out);
+    keepDrawn({}, 0);
 }
 
 void Display::showPromptAndLine(std::string out, const Editor& editor) {
@@ -174,6 +247,9 @@ void Display::resizeTo(ScreenSize now, int answer, const Editor& editor) {
     std::string out;
     const bool withPrompt = resizeDrawing(drawing_, guesses, now.columns, answer,
                                           static_cast<int>(prompt_.size()), can_, reflow_, out);
+    // The terminal has laid out again what was under the line: a note there
+    // is cleared and written anew.
+    drawing_.note.clear();
     size_ = now;
     if (withPrompt) {
         showPromptAndLine(out, editor);

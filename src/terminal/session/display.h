@@ -3,11 +3,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/core/editor.h"
 #include "terminal/screen/lineDrawing.h"
 #include "terminal/screen/resizeRedraw.h"
 #include "terminal/screen/terminalCapabilities.h"
+#include "terminal/session/lineViewer.h"
 #include "terminal/session/signalPipe.h"
 
 // The screen as the editor holds it: the terminal written to and what its
@@ -18,11 +20,13 @@
 // to the row after the line, for a signal that ends the program at once.
 class Display {
 public:
-    Display(std::string_view prompt, int output, SignalPipe& signals);
+    Display(std::string_view prompt, int output, SignalPipe& signals, LineViewer viewer = {});
 
     // Reads what the terminal's entry says it can do. Without an entry, or
     // without a way up and a way to clear, the line goes on one row: what
-    // is left then is a terminal that can do neither.
+    // is left then is a terminal that can do neither. The viewer's view is
+    // shown only where the entry can end an attribute (`sgr0`), in colour
+    // only where NO_COLOR is unset or empty.
     void readEntry();
 
     [[nodiscard]] int output() const;
@@ -51,19 +55,19 @@ public:
     // The prompt line again on the row the cursor is at, and a line about to
     // be read under it.
     void startUnderPrompt();
-    // Draws what `editor` shows as it stands: the line being edited, or the
-    // row of a search.
+    // Draws what `editor` shows as it stands: the line being edited, as the
+    // viewer shows it, or the row of a search, plain.
     void drawShown(const Editor& editor);
     // Draws `text` with the cursor after it.
     void drawText(std::wstring_view text);
-    // Puts the cursor after the end of the line drawn, where what another
-    // program writes goes after the line.
+    // Puts the cursor after the end of the line drawn, plain and without a
+    // note, where what another program writes goes after the line.
     void goToLineEnd();
     // Draws `text` as the line's last state, and leaves it: the cursor at the
     // start of the row after it.
     void finishLine(std::wstring_view text);
-    // Leaves the line as it is drawn, the cursor at the start of the row
-    // after it.
+    // Leaves the line as it is drawn, plain and without a note, the cursor
+    // at the start of the row after it.
     void leaveAsDrawn();
 
     // Ctrl-L: the prompt line at the top of a cleared screen and what
@@ -97,6 +101,14 @@ private:
     // Writes `out`, then the prompt line on the row it leaves the cursor at,
     // and under it what `editor` shows, drawn afresh.
     void showPromptAndLine(std::string out, const Editor& editor);
+    // The viewer's view of `text` with the cursor before character `cursor`,
+    // into view_.
+    void viewText(std::wstring_view text, std::size_t cursor);
+    // Draws the line last drawn again, plain and without a note, into `out`.
+    void dropView(std::string& out);
+    // Keeps `text` as the line last drawn, with the cursor before its
+    // character `cursor`.
+    void keepDrawn(std::wstring_view text, std::size_t cursor);
 
     SignalPipe& signals_;
     int output_;
@@ -113,6 +125,19 @@ private:
     Reflow reflow_ = Reflow::unknown;
     bool answers_ = true;
     bool waited_ = false;
+    // The caller's view, where the terminal can show it, and the room it is
+    // made in: the line's bytes, each character's last byte, what the
+    // caller gave and what is drawn. The line last drawn, and its cursor,
+    // for dropping the view.
+    LineViewer viewer_;
+    bool viewing_ = false;
+    ShownAttributes shows_;
+    std::string lineBytes_;
+    std::vector<std::size_t> lastBytes_;
+    EditedLineView given_;
+    ShownView view_;
+    std::wstring lastText_;
+    std::size_t lastCursor_ = 0;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string_view>
+#include <utility>
 
 #include "terminal/core/editor.h"
 #include "terminal/session/display.h"
@@ -19,7 +20,8 @@
 // signal finds the terminal in the editor's mode with nobody left to put it
 // back.
 struct EditorSession {
-    explicit EditorSession(std::string_view prompt) : display(prompt, STDOUT_FILENO, signals) {}
+    EditorSession(std::string_view prompt, LineViewer viewer)
+        : display(prompt, STDOUT_FILENO, signals, std::move(viewer)) {}
 
     SignalPipe signals;
     TerminalModes modes{STDIN_FILENO};

@@ -40,12 +40,13 @@ void EndSession::operator()(EditorSession* session) const noexcept {
     delete session;
 }
 
-LineEditor::LineEditor(std::string_view prompt) {
+LineEditor::LineEditor(std::string_view prompt, LineViewer viewer) {
     if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
         return;
     }
     chooseCharacterSet();
-    std::unique_ptr<EditorSession, EndSession> session(new EditorSession(prompt));
+    std::unique_ptr<EditorSession, EndSession> session(
+        new EditorSession(prompt, std::move(viewer)));
     if (!startEditor(*session)) {
         // Lines are read as they come, in the locale the program started in.
         session.reset();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lines/lineSource.h"
+#include "terminal/session/lineViewer.h"
 
 struct EditorSession;
 
@@ -41,8 +42,10 @@ public:
     // terminals and it can be set up; otherwise one that reads nothing
     // (false), and the lines are to be read as they come. `prompt` is the
     // line printed before each read, which the editor shows again when it
-    // draws the screen anew.
-    explicit LineEditor(std::string_view prompt);
+    // draws the screen anew. `viewer`, where there is one, gives how the
+    // line is shown while it is edited (but for the row of a search), at a
+    // terminal whose entry has a way back to its own attributes (`sgr0`).
+    explicit LineEditor(std::string_view prompt, LineViewer viewer = {});
     ~LineEditor();
     LineEditor(LineEditor&& other) noexcept;
     LineEditor& operator=(LineEditor&& other) noexcept;

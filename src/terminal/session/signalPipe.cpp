@@ -16,6 +16,23 @@ namespace {
 // sigaction(2), and so never taken.
 constexpr int signalLimit = 129;
 
+// Bytes kept for a handler to write, in room of their own.
+struct LeaveEnd {
+    std::array<char, 64> bytes{};
+    std::size_t size = 0;
+
+    void keep(std::string_view text) {
+        size = text.copy(bytes.data(), bytes.size());
+    }
+
+    // Async-signal-safe.
+    void writeTo(int output) const {
+        if (size > 0) {
+            (void)write(output, bytes.data(), size);
+        }
+    }
+};
+
 // What the handlers reach: a signal handler can reach nothing but what
 // lives for the whole program. The terminal and its modes are written only
 // with the signals blocked, and the handlers found before any is taken.
@@ -26,6 +43,9 @@ struct Shared {
     volatile sig_atomic_t input = -1;
     volatile sig_atomic_t output = -1;
     volatile sig_atomic_t rowsToLeave = 0;
+    // Written before and after those rows, as keepLeaveEnds keeps them.
+    LeaveEnd beforeRows;
+    LeaveEnd afterRows;
     termios modes{};
     // A SignalPipe is open: the handlers are its.
     bool open = false;
@@ -143,12 +163,17 @@ void putTerminalBack() {
     }
     const int rows = shared.rowsToLeave;
     shared.rowsToLeave = 0;
-    for (int row = 0; row < rows && shared.output >= 0; ++row) {
+    if (rows <= 0 || shared.output < 0) {
+        return;
+    }
+    shared.beforeRows.writeTo(shared.output);
+    for (int row = 0; row < rows; ++row) {
         // A terminal that takes nothing more gets no more rows.
         if (write(shared.output, "\r\n", 2) != 2) {
-            break;
+            return;
         }
     }
+    shared.afterRows.writeTo(shared.output);
 }
 
 void raiseByDefault(int number, bool toGroup) {
@@ -281,6 +306,8 @@ SignalPipe::~SignalPipe() {
     shared.wakeUp = -1;
     shared.input = shared.output = -1;
     shared.rowsToLeave = 0;
+    shared.beforeRows.keep({});
+    shared.afterRows.keep({});
     shared.open = false;
     close(readEnd_);
     close(writeEnd_);
@@ -337,6 +364,17 @@ void SignalPipe::keepRowsToLeave(int rows) {
     if (isOpen()) {
         shared.rowsToLeave = rows;
     }
+}
+
+void SignalPipe::keepLeaveEnds(std::string_view before, std::string_view after) {
+    if (!isOpen()) {
+        return;
+    }
+    sigset_t mask{};
+    sigprocmask(SIG_BLOCK, &shared.blocked, &mask);
+    shared.beforeRows.keep(before);
+    shared.afterRows.keep(after);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
 
 void SignalPipe::waitForKeys(bool waiting) {

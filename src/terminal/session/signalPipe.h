@@ -6,6 +6,7 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
+#include <string_view>
 
 #include "terminal/session/alternateStack.h"
 
@@ -67,6 +68,10 @@ public:
     // each) to the row after the line being edited, before a signal ends
     // the program at once; 0 when no line is shown.
     void keepRowsToLeave(int rows);
+    // What is written around those rows where there are any: `before`
+    // first (what ends an attribute), `after` on the row after the line
+    // (what clears a note there). Each is cut to the room kept for it.
+    void keepLeaveEnds(std::string_view before, std::string_view after);
     // Says whether the editor waits for keys, and sees to a signal that
     // ends the program itself.
     void waitForKeys(bool waiting);

@@ -7,7 +7,7 @@
 // No session is ever begun here.
 void EndSession::operator()(EditorSession* /*session*/) const noexcept {}
 
-LineEditor::LineEditor(std::string_view /*prompt*/) {}
+LineEditor::LineEditor(std::string_view /*prompt*/, LineViewer /*viewer*/) {}
 
 LineRead LineEditor::operator()(LineBuffer& /*buffer*/) {
     return {ReadResult::endOfInput, 0};
