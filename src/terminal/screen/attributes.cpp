@@ -5,10 +5,6 @@ bool operator==(const Attribute& a, const Attribute& b) {
            a.underline == b.underline && a.reverse == b.reverse && a.standout == b.standout;
 }
 
-bool operator!=(const Attribute& a, const Attribute& b) {
-    return !(a == b);
-}
-
 bool isPlain(const Attribute& attribute) {
     return attribute == Attribute{};
 }

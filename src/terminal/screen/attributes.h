@@ -20,7 +20,6 @@ struct Attribute {
 };
 
 bool operator==(const Attribute& a, const Attribute& b);
-bool operator!=(const Attribute& a, const Attribute& b);
 
 // Whether `attribute` is the terminal's own way of showing text, which
 // takes no bytes to write.
