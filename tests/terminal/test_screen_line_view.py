@@ -20,7 +20,7 @@ from pty_session import (CTRL, CTRL_D, LEFT, PROMPT, RIGHT, JobControlShell, exp
                          last_prompt_row, piped_turns)
 
 pytest.importorskip("pyte")
-from pyte_screen import Screen, marked_row, marks  # noqa: E402  (needs pyte)
+from pyte_screen import Screen, marks  # noqa: E402  (needs pyte)
 
 COLUMNS = 80
 
