@@ -98,3 +98,37 @@ def test_a_signal_that_ends_the_program_leaves_no_note_and_no_attribute_on(calc,
         assert pen_is_plain(t), t.show()
         if plain:
             assert attributed_cells(t) == [], t.show()
+
+
+@pytest.mark.parametrize("no_color,coloured", [(None, True), ("", True), ("1", False)],
+                         ids=["unset", "empty", "set"])
+def test_no_color_set_and_not_empty_keeps_the_attributes_without_colour(calc, no_color, coloured):
+    """NO_COLOR set and not empty: no colour, the token of no class still
+    in standout (xterm's is reverse); unset or empty: the colours."""
+    env = {"LANG": "C.UTF-8", "TERM": "xterm-256color", "NO_COLOR": no_color}
+    with Screen(calc, 24, 80, env=env) as t:
+        s = t.session
+        s.ready()
+        s.type("2^3")
+        t.wait_until(lambda: [] if "= 2" in t.rows() else ["no note yet"], "the line's view")
+        row = last_prompt_row(t.rows()) + 1
+        two, caret = t.screen.buffer[row][0], t.screen.buffer[row][1]
+        assert (two.fg != "default") == coloured, t.show()
+        assert caret.reverse != coloured and caret.fg == ("red" if coloured else "default")
+
+
+def test_the_partner_of_the_parenthesis_before_the_cursor_is_bold(calc):
+    """The cursor after "(1)": the ")" just typed shows its partner, the
+    "(", bold in its colour; moved onto the "(", its partner the ")"."""
+    with Screen(calc, 24, 80, env={"LANG": "C.UTF-8", "TERM": "xterm-256color"}) as t:
+        s = t.session
+        s.ready()
+        s.type("(1)")
+        t.wait_until(lambda: [] if "= 1" in t.rows() else ["no note yet"], "the line's view")
+        row = t.screen.buffer[last_prompt_row(t.rows()) + 1]
+        t.wait_until(lambda: [] if row[0].bold and not row[2].bold else ["( not bold alone"],
+                     "the partner of the ) bold")
+        assert row[0].fg == row[2].fg == "magenta"
+        s.type(CTRL["A"])
+        t.wait_until(lambda: [] if row[2].bold and not row[0].bold else [") not bold alone"],
+                     "the partner of the ( bold")

@@ -484,6 +484,8 @@ TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLef
                         // ASCII only.
                         {L"1", {}, "= \t12345678901", 1, {"1", "<2>= 1234567"}, {0, 1}},
                         {L"12", {}, "", 2, {"12"}, {0, 2}},
+                        // The note alone changes: the longer one is gone.
+                        {L"12", {}, "= 1234", 1, {"12", "<2>= 1234"}, {0, 1}},
                         {L"12", {}, "= 12", 1, {"12", "<2>= 12"}, {0, 1}},
                     });
     // A note is not written again where nothing changed.
@@ -492,6 +494,24 @@ TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLef
     editing.leave();
     EXPECT_EQ(editing.rows(), std::vector<std::string>{"12"});
     EXPECT_EQ(editing.cursor(), (Place{1, 0}));
+}
+
+TEST_F(LineDrawingTest, ShowsTheNoteOnlyWhereTheScreenHasARowForItUnderTheLine) {
+    Editing short3(3, 5, TerminalScreen::withAttributes());
+    expectViewSteps(short3, {
+                                {L"1234567", {}, "= y", 7, {"12345", "67", "<2>= y"}, {1, 2}},
+                                {L"123456789012", {}, "= x", 12, {"12345", "67890", "12"}, {2, 2}},
+                            });
+    Editing unknownHeight(10, 10, TerminalScreen::withAttributes());
+    unknownHeight.size.rows = 0;
+    expectViewSteps(unknownHeight, {{L"1+2", {}, "= 3", 3, {"1+2", "<2>= 3"}, {0, 3}}});
+    Editing oneRow(1, 10, TerminalScreen::withAttributes());
+    expectViewSteps(oneRow, {{L"12", {}, "= 12", 2, {"12"}, {0, 2}}});
+    // One column: no room for a note, which is cut to the row less its last
+    // column.
+    Editing oneColumn(10, 1, TerminalScreen::withAttributes());
+    oneColumn.draw(L"1", 1, ShownView{{}, "= 1", dim()});
+    EXPECT_FALSE(oneColumn.drawing.noteShown);
 }
 
 TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
@@ -503,10 +523,35 @@ TEST_F(LineDrawingTest, ShowsTheNoteAfterALineOnOneRowOnlyWhereItFits) {
                                  {L"1+2", {cyan}, "= 3", 3, {"<36>1<>+2  <2>= 3"}, {0, 3}},
                                  {L"1+2+4", {}, "= 7", 5, {"1+2+4  <2>= 7"}, {0, 5}},
                                  {L"1+2+45", {}, "= 48", 6, {"1+2+45"}, {0, 6}},
-                                 {L"1", {}, "= 1", 1, {"1  <2>= 1"}, {0, 1}},
+                                 // Just as wide as the row less its last column.
+                                 {L"1+2+45", {}, "= 4", 6, {"1+2+45  <2>= 4"}, {0, 6}},
+                                 {L"1+2+4", {}, "= 7", 5, {"1+2+4  <2>= 7"}, {0, 5}},
                              });
     editing.leave();
-    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1"});
+    EXPECT_EQ(editing.rows(), std::vector<std::string>{"1+2+4"});
+    EXPECT_EQ(editing.cursor(), (Place{1, 0}));
+}
+
+TEST_F(LineDrawingTest, WritesAnAttributeOnceForARunOfCellsAndEndsItOnce) {
+    Editing editing(10, 4, TerminalScreen::withAttributes());
+    const Attribute cyan = colour(6);
+    const struct {
+        std::wstring line;
+        std::vector<Attribute> attributes;
+        std::size_t cursor;
+        std::string written;
+    } steps[] = {
+        {L"12", {cyan, cyan}, 2, "\x1b[36m12\x1b[0m"},
+        {L"123", {cyan, cyan, cyan}, 3, "\x1b[36m3\x1b[0m"},
+        // Into the next row: the blank that takes the cursor on is plain.
+        {L"1234", {cyan, cyan, cyan, cyan}, 4, "\x1b[36m4\x1b[0m \r"},
+        // Back over the first row to the cursor, its cells in their colour.
+        {L"1234", {cyan, cyan, cyan, cyan}, 2, "\x1b[A\r\x1b[36m12\x1b[0m"},
+    };
+    for (const auto& [line, attributes, cursor, written] : steps) {
+        SCOPED_TRACE(testing::PrintToString(written));
+        EXPECT_EQ(editing.draw(line, cursor, ShownView{attributes, "", {}}), written);
+    }
 }
 
 Attribute boldIn(unsigned char number) {
