@@ -106,7 +106,9 @@ def test_the_row_under_the_prompt_line_is_the_line_used(calc, seed, pytestconfig
     rounds = pytestconfig.getoption("rounds")
     shell = JobControlShell()
     try:
-        with Screen(calc, 40, COLUMNS, env={"LANG": "C.UTF-8", "NO_COLOR": None},
+        # At an entry with colours, so that every line is drawn with its
+        # view.
+        with Screen(calc, 40, COLUMNS, env={"LANG": "C.UTF-8", "TERM": "xterm", "NO_COLOR": None},
                     child=shell.child) as t:
             shell.started()
             t.session.reader = shell.job
