@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogue/calculatorView.h"
 #include "dialogue/lineView.h"
 #include "postfix/postfix.h"
 #include "terminal/screen/lineDrawing.h"
@@ -181,10 +182,25 @@ void viewLongLine(benchmark::State& state) {
     }
 }
 
+// What the line editor asks for after each key: the calculator's reading
+// of a sample line made into an attribute for each byte and the note, at a
+// terminal that shows colour and every attribute.
+void editorViewSampleLine(benchmark::State& state) {
+    const std::string& line = sampleLine(state);
+    const ShownAttributes shows{true, true, true, true, true, true};
+    CalculatorView viewer;
+    EditedLineView view;
+    for (auto _ : state) {
+        viewer(line, line.size(), shows, view);
+        benchmark::DoNotOptimize(view.attributes.data());
+    }
+}
+
 } // namespace
 
 BENCHMARK(viewSampleLine)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(viewLongLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(editorViewSampleLine)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawLongLine)
     ->Args({0, 0})
     ->Args({1, 0})

@@ -71,6 +71,9 @@ class Session:
                 os.execve(calc, [calc], env)
             finally:
                 os._exit(127)
+        # The process that reads the terminal: the calculator, unless a
+        # child started it under itself (a shell), which then names it.
+        self.reader = self.pid
         self.seen = b""
         self.feed = feed
         self.ended = False
@@ -143,7 +146,7 @@ class Session:
     def wait_blocked(self):
         """Waits for the calculator to wait for the terminal, so that a
         signal sent now interrupts that wait."""
-        self.poll_until(lambda: waits_for_input(self.pid), "the calculator to wait")
+        self.poll_until(lambda: waits_for_input(self.reader), "the calculator to wait")
 
     def type(self, *keys):
         """Types keys, given one by one or in lists."""
@@ -157,13 +160,13 @@ class Session:
         what is typed next comes to it in a read of its own; to `settle`,
         also until it waits for the terminal again and all it wrote has been
         read here."""
-        before = bytes_read(self.pid)
+        before = bytes_read(self.reader)
         self.type_bytes(data)
 
         def done():
-            if bytes_read(self.pid) < before + len(data):
+            if bytes_read(self.reader) < before + len(data):
                 return False
-            return not settle or (waits_for_input(self.pid) and
+            return not settle or (waits_for_input(self.reader) and
                                   not select.select([self.fd], [], [], 0)[0])
 
         self.poll_until(done, "the calculator to read %r" % data[:40])

@@ -1,10 +1,121 @@
 """infix-calc at a pseudo-terminal whose screen is modelled by pyte, a
 terminal that keeps its rows when its width changes, and what the screen
-tests find wrong with what it shows."""
+tests find wrong with what it shows.
+
+The screen keeps each cell's colours and attributes, dim (SGR 2) among them,
+which pyte itself drops, and the rows scrolled off its top, so that what a
+line's view leaves behind can be looked for everywhere the terminal would
+still show it."""
+
+from collections import namedtuple
 
 import pyte
+from pyte import modes
+from pyte.screens import Char, Margins
 
 from pty_session import Session, last_prompt_row, problems_under_prompt, set_size, wrapped
+
+
+class Cell(namedtuple("Cell", Char._fields + ("dim",))):
+    """A character on the screen with its colours and attributes."""
+
+    __slots__ = ()
+
+    def __new__(cls, data, fg="default", bg="default", bold=False, italics=False,
+                underscore=False, strikethrough=False, reverse=False, dim=False):
+        return super().__new__(cls, data, fg, bg, bold, italics, underscore, strikethrough,
+                               reverse, dim)
+
+
+# SGR parameters that take the next ones as their arguments: 38 and 48, a
+# colour of the 256 (5;n) or a direct one (2;r;g;b).
+COLOUR_ARGUMENTS = {5: 1, 2: 3}
+
+
+def rendition_changes(attrs):
+    """The parameters of one SGR sequence that change the intensity: 0, 2
+    (faint) and 22 (normal intensity, neither bold nor faint), leaving out
+    the arguments of an extended colour."""
+    attrs = list(attrs) or [0]
+    at = 0
+    while at < len(attrs):
+        value = attrs[at]
+        if value in (38, 48) and at + 1 < len(attrs):
+            at += 1 + COLOUR_ARGUMENTS.get(attrs[at + 1], 0)
+        elif value in (0, 2, 22):
+            yield value
+        at += 1
+
+
+class AttributeScreen(pyte.Screen):
+    """pyte's screen, each cell a Cell, and `scrollback`, the rows that
+    scrolled off the top of the whole screen, oldest first."""
+
+    def __init__(self, columns, lines):
+        self.scrollback = []
+        super().__init__(columns, lines)
+
+    @property
+    def default_char(self):
+        return Cell(" ", reverse=modes.DECSCNM in self.mode)
+
+    def reset(self):
+        super().reset()
+        self.cursor.attrs = self.default_char
+
+    def select_graphic_rendition(self, *attrs, **options):
+        dim = self.cursor.attrs.dim
+        super().select_graphic_rendition(*attrs, **options)
+        for value in rendition_changes(attrs):
+            dim = value == 2
+        self.cursor.attrs = self.cursor.attrs._replace(dim=dim)
+
+    def index(self):
+        top, bottom = self.margins or Margins(0, self.lines - 1)
+        if top == 0 and self.cursor.y == bottom:
+            self.scrollback.append(row_cells(self.buffer[top], self.columns))
+        super().index()
+
+
+def row_cells(line, columns):
+    """The cells of a row of the screen, but the second halves of wide
+    characters."""
+    cells = [line[x] for x in range(columns)]
+    return [cell for cell in cells if cell.data]
+
+
+# pyte's name for colour 3, which terminfo names yellow (COLOR_YELLOW).
+COLOUR_NAMES = {"brown": "yellow"}
+
+
+def marks(cell):
+    """The attributes of a cell, as the tests name them: fg=cyan, bold,
+    dim, underline, reverse, ..."""
+    found = []
+    for layer in ("fg", "bg"):
+        colour = getattr(cell, layer)
+        if colour != "default":
+            found.append("%s=%s" % (layer, COLOUR_NAMES.get(colour, colour)))
+    found += [name for name, field in (("bold", "bold"), ("dim", "dim"), ("italic", "italics"),
+                                       ("underline", "underscore"), ("strike", "strikethrough"),
+                                       ("reverse", "reverse")) if getattr(cell, field)]
+    return tuple(found)
+
+
+def marked_row(cells):
+    """A row as text with its attributes: each run of cells with the same
+    attributes but none in [fg=cyan,bold]...[/], trailing blanks cut."""
+    text = ""
+    current = ()
+    for cell in cells:
+        found = marks(cell)
+        if found != current:
+            text += "[/]" if current else ""
+            text += "[%s]" % ",".join(found) if found else ""
+            current = found
+        text += cell.data
+    text += "[/]" if current else ""
+    return text.rstrip()
 
 
 class Screen:
@@ -12,7 +123,7 @@ class Screen:
     questions (where the cursor is) unless told not to."""
 
     def __init__(self, calc, rows, columns, answers=True, env=None, child=None, utf8=True):
-        self.screen = pyte.Screen(columns, rows)
+        self.screen = AttributeScreen(columns, rows)
         stream = pyte.ByteStream(self.screen)
         if not utf8:
             # A terminal of one byte for each character, as ISO-8859-1 has.
@@ -29,6 +140,23 @@ class Screen:
 
     def cursor(self):
         return self.screen.cursor.y, self.screen.cursor.x
+
+    def cells(self):
+        """The rows of the screen as cells (see row_cells)."""
+        return [row_cells(self.screen.buffer[y], self.screen.columns)
+                for y in range(self.screen.lines)]
+
+    def every_row(self):
+        """The rows scrolled off the top and those of the screen, as cells."""
+        return self.screen.scrollback + self.cells()
+
+    def marked_rows(self):
+        """The rows of the screen as text with their attributes (see
+        marked_row)."""
+        return [marked_row(cells) for cells in self.cells()]
+
+    def show_marked(self):
+        return "\n".join("%2d|%s" % (number, row) for number, row in enumerate(self.marked_rows()))
 
     def show(self):
         return "\n".join("%2d|%s" % (number, row) for number, row in enumerate(self.rows()))

@@ -554,6 +554,12 @@ TEST_F(LineDrawingTest, WritesAnAttributeOnceForARunOfCellsAndEndsItOnce) {
     }
 }
 
+Attribute boldIn(unsigned char number) {
+    Attribute bold = colour(number);
+    bold.bold = true;
+    return bold;
+}
+
 TEST(ChangeAttribute, WritesOnlyTheChangeAndEndsWhatWasOnFirst) {
     const TerminalCapabilities can = TerminalScreen::withAttributes();
     Attribute everything = colour(2);
@@ -571,6 +577,8 @@ TEST(ChangeAttribute, WritesOnlyTheChangeAndEndsWhatWasOnFirst) {
         {"back to plain", colour(6), {}, "\x1b[0m"},
         {"one colour to another", colour(6), colour(3), "\x1b[0m\x1b[33m"},
         {"every part", {}, everything, "\x1b[1m\x1b[2m\x1b[4m\x1b[7m\x1b[5m\x1b[32m"},
+        // Eight colours are all an entry is read for: a ninth is none.
+        {"bold in a colour past the eight", {}, boldIn(8), "\x1b[1m"},
     };
     for (const auto& [name, from, to, written] : cases) {
         SCOPED_TRACE(name);
