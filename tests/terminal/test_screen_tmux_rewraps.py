@@ -256,11 +256,14 @@ RESIZE_WALKS = [
 
 
 def without_the_note(rows, note):
-    """`rows` with the last row that holds anything made blank where it is
-    the note under the line (as much of it as the width lets show)."""
+    """`rows` without the note under the line (as much of it as the width
+    lets show), where the last row that holds anything is the note: made
+    blank, or on the window's last row left out, as the line then ends on
+    the row above it."""
     filled = [number for number, row in enumerate(rows) if row]
     if filled and rows[filled[-1]].startswith("=") and note.startswith(rows[filled[-1]]):
-        rows = rows[:filled[-1]] + [""] + rows[filled[-1] + 1:]
+        last = filled[-1]
+        rows = rows[:last] + ([] if last == len(rows) - 1 else [""] + rows[last + 1:])
     return rows
 
 
