@@ -19,11 +19,9 @@ struct LeaveEnd {
         size = text.copy(bytes.data(), bytes.size());
     }
 
-    // Async-signal-safe.
-    void writeTo(int output) const {
-        if (size > 0) {
-            (void)write(output, bytes.data(), size);
-        }
+    // Async-signal-safe. False where the output took less than all.
+    [[nodiscard]] bool writeTo(int output) const {
+        return size == 0 || write(output, bytes.data(), size) == static_cast<ssize_t>(size);
     }
 };
 
@@ -77,14 +75,16 @@ void putTerminalBack() {
     if (rows <= 0 || shared.output < 0) {
         return;
     }
-    shared.beforeRows.writeTo(shared.output);
+    // A terminal that takes nothing more gets nothing more.
+    if (!shared.beforeRows.writeTo(shared.output)) {
+        return;
+    }
     for (int row = 0; row < rows; ++row) {
-        // A terminal that takes nothing more gets no more rows.
         if (write(shared.output, "\r\n", 2) != 2) {
             return;
         }
     }
-    shared.afterRows.writeTo(shared.output);
+    (void)shared.afterRows.writeTo(shared.output);
 }
 
 void raiseByDefault(int number, bool toGroup) {
