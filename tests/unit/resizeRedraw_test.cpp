@@ -483,6 +483,15 @@ TEST_F(ResizeRedrawTest, ShowsThePromptLineOnTheScreenOnceAfterTmuxPushedItIntoI
         {"tmux, 201 characters to 13 columns", Way::wrapsAgain, 201, 201, {80, 13}},
         {"tmux, 82 characters, narrower and back", Way::wrapsAgain, 82, 82, {40, 20, 13, 80}},
         {"tmux, 91 characters, the cursor at 10", Way::wrapsAgain, 91, 10, {80, 30}},
+        // At 45 the prompt line is written again on the screen's top row,
+        // which held 45 cells of the line: were that row not cleared whole
+        // first, tmux would take the prompt line to be 45 cells long, two
+        // rows at 40.
+        {"tmux, the prompt line written again over a longer row",
+         Way::wrapsAgain,
+         120,
+         120,
+         {81, 45, 40}},
         // xterm cuts the prompt line: written again once the screen is
         // wider than where it was cut.
         {"xterm, 5 characters", Way::keepsRows, 5, 5, {80, 20, 80}},
@@ -563,7 +572,7 @@ TEST(ResizeRedraw, DrawsAgainFromTheTopWhereAChangeOfHeightPushedThePromptLineOf
     // Three rows high: the cursor on the top row, the rest above it gone.
     EXPECT_TRUE(resizeHeight(drawing, 40, {0, 1}, can, prompt, out));
     std::string cleared;
-    clearToEnd(can, 0, 40, cleared);
+    clearFromRowStart(can, 40, cleared);
     EXPECT_EQ(out, "\r" + cleared);
     // The prompt line and five rows of the line, hidden.
     EXPECT_EQ(prompt.hidden, (std::vector<int>{39, 200}));

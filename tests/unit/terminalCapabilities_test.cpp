@@ -54,6 +54,7 @@ TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         const char* term;
         const char* up;
         const char* clearToEnd;
+        const char* clearLine;
         const char* clearScreen;
         const char* clearScrollback;
         const char* cursorQuestion;
@@ -61,21 +62,22 @@ TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         bool magicMargins;
         int columns;
     } cases[] = {
-        {"pending-wrap", "\x1b[A", "\x1b[J", "\x1b[H\x1b[2J", "\x1b[3J", "\x1b[6n", true, true, 80},
+        {"pending-wrap", "\x1b[A", "\x1b[J", "\x1b[K", "\x1b[H\x1b[2J", "\x1b[3J", "\x1b[6n", true,
+         true, 80},
         // Every capability asks for delays ($<2>, $<5*/>, $<50>).
-        {"with-delays", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", "", "\x1b[6n", true, true, 80},
-        {"wide-reverse-index", "\x1bM", "\x1b[J", "\x1b[H\x1b[J", "", "", true, true, 132},
+        {"with-delays", "\x1b[A", "\x1b[J", "", "\x1b[H\x1b[J", "", "\x1b[6n", true, true, 80},
+        {"wide-reverse-index", "\x1bM", "\x1b[J", "", "\x1b[H\x1b[J", "", "", true, true, 132},
         // No width in the entry, as a console's: its width is the kernel's.
-        {"no-width", "\x1b[A", "\x1b[J", "\x1b[H\x1b[J", "", "", true, true, 0},
+        {"no-width", "\x1b[A", "\x1b[J", "", "\x1b[H\x1b[J", "", "", true, true, 0},
         // No automatic margins.
-        {"no-margins", "\033A", "\033J", "\033H\033J", "", "\033Z", false, false, 80},
+        {"no-margins", "\033A", "\033J", "\033K", "\033H\033J", "", "\033Z", false, false, 80},
         // No way up, no way to clear: the one-row path.
-        {"glass", "", "", "", "", "", true, false, 80},
-        {"one-column", "", "", "", "", "", true, false, 1},
+        {"glass", "", "", "", "", "", "", true, false, 80},
+        {"one-column", "", "", "", "", "", "", true, false, 1},
     };
     const int descriptor = open("/dev/null", O_RDWR);
     ASSERT_GE(descriptor, 0);
-    for (const auto& [name, up, clearToEnd, clearScreen, clearScrollback, cursorQuestion,
+    for (const auto& [name, up, clearToEnd, clearLine, clearScreen, clearScrollback, cursorQuestion,
                       autoMargins, magicMargins, columns] : cases) {
         SCOPED_TRACE(name);
         ASSERT_EQ(setenv("TERM", name, 1), 0);
@@ -84,6 +86,7 @@ TEST_F(TestDatabase, ReadsTheCapabilitiesOfTheEntryThatTermNames) {
         EXPECT_TRUE(readCapabilities(descriptor, can, entryColumns));
         EXPECT_EQ(can.up, up);
         EXPECT_EQ(can.clearToEnd, clearToEnd);
+        EXPECT_EQ(can.clearLine, clearLine);
         EXPECT_EQ(can.clearScreen, clearScreen);
         EXPECT_EQ(can.clearScrollback, clearScrollback);
         EXPECT_EQ(can.cursorQuestion, cursorQuestion);

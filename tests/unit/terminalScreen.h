@@ -29,7 +29,10 @@
 // cell fills its row, which it answers as the column one past the last.
 // Clearing to the end of the screen ends the cursor's row's line there;
 // from the screen's top-left corner tmux moves the whole screen into its
-// history first.
+// history first. To tmux a row is as long as the furthest cell written on it
+// since it was last cleared whole (from its first column), blanks cleared
+// since included; clearing a row whole ends the line of the row above it
+// there too.
 //
 // A terminal with automatic margins but no pending wrap (`am` without
 // `xenl`, as `dumb`) moves the cursor to the next row as soon as the last
@@ -42,6 +45,7 @@ public:
         TerminalCapabilities can;
         can.up = "\x1b[A";
         can.clearToEnd = "\x1b[J";
+        can.clearLine = "\x1b[K";
         can.clearScreen = "\x1b[H\x1b[J";
         can.magicMargins = true;
         return can;
@@ -68,7 +72,7 @@ public:
                    bool pendingWrap = true)
         : rows_(rows), columns_(columns), resizing_(resizing), pendingWrap_(pendingWrap),
           cells_(static_cast<std::size_t>(rows), Row(static_cast<std::size_t>(columns))),
-          ranOn_(static_cast<std::size_t>(rows)) {}
+          ranOn_(static_cast<std::size_t>(rows)), used_(static_cast<std::size_t>(rows)) {}
 
     // Writes `bytes`; false, with what was not understood, if any.
     bool write(std::string_view bytes, std::string& problem) {
@@ -79,6 +83,9 @@ public:
                 bytes.remove_prefix(3);
             } else if (bytes.substr(0, 3) == "\x1b[J") {
                 clearToEnd();
+                bytes.remove_prefix(3);
+            } else if (bytes.substr(0, 3) == "\x1b[K") {
+                clearRowEnd();
                 bytes.remove_prefix(3);
             } else if (bytes.substr(0, 3) == "\x1b[H") {
                 row_ = top_;
@@ -234,6 +241,7 @@ private:
         ++top_;
         cells_.emplace_back(static_cast<std::size_t>(columns_));
         ranOn_.push_back(false);
+        used_.push_back(0);
     }
 
     // The cells of a row past `columns` go, a double-width character cut by
@@ -268,6 +276,7 @@ private:
             while (used > 0 && cells[used - 1].empty()) {
                 --used;
             }
+            used = std::max(used, std::min(used_[row], cells.size()));
             const bool here = static_cast<int>(row) == row_;
             for (std::size_t column = 0; column < used; ++column) {
                 if (here && static_cast<int>(column) == column_ && !pending_) {
@@ -282,7 +291,8 @@ private:
                 cursor = static_cast<int>(line.size());
             }
             ++row;
-        } while (row < cells_.size() && ranOn_[row - 1] && hasCell(cells_[row]));
+        } while (row < cells_.size() && ranOn_[row - 1] &&
+                 (hasCell(cells_[row]) || used_[row] > 0));
         return row;
     }
 
@@ -291,16 +301,18 @@ private:
     void rewrap(int columns) {
         std::vector<Row> rows;
         std::vector<bool> ranOn;
+        std::vector<std::size_t> used;
         int cursorRow = 0;
         int cursorColumn = 0;
         bool pending = false;
         std::size_t last = cells_.size() - 1;
-        while (static_cast<int>(last) > row_ && !hasCell(cells_[last])) {
+        while (static_cast<int>(last) > row_ && !hasCell(cells_[last]) && used_[last] == 0) {
             --last;
         }
         const auto newRow = [&] {
             rows.emplace_back(static_cast<std::size_t>(columns));
             ranOn.push_back(false);
+            used.push_back(0);
         };
         for (std::size_t first = 0; first <= last;) {
             std::vector<Character> line;
@@ -331,6 +343,7 @@ private:
                     rows.back()[place + 1] = secondHalf;
                 }
                 column += line[at].width;
+                used.back() = static_cast<std::size_t>(std::min(column, columns));
             }
             first = next;
         }
@@ -339,8 +352,10 @@ private:
         const auto height = static_cast<std::size_t>(top_ + rows_);
         rows.resize(height, Row(static_cast<std::size_t>(columns)));
         ranOn.resize(height);
+        used.resize(height);
         cells_ = std::move(rows);
         ranOn_ = std::move(ranOn);
+        used_ = std::move(used);
         columns_ = columns;
         row_ = cursorRow;
         column_ = cursorColumn;
@@ -372,6 +387,8 @@ private:
             row[static_cast<std::size_t>(column_) + 1] = secondHalf;
         }
         column_ += width;
+        std::size_t& used = used_[static_cast<std::size_t>(row_)];
+        used = std::max(used, static_cast<std::size_t>(column_));
         if (column_ >= columns_ && pendingWrap_) {
             column_ = columns_ - 1;
             pending_ = true;
@@ -387,8 +404,12 @@ private:
             cells_.resize(cells_.size() + static_cast<std::size_t>(rows_),
                           Row(static_cast<std::size_t>(columns_)));
             ranOn_.resize(cells_.size());
+            used_.resize(cells_.size());
             top_ += rows_;
             row_ += rows_;
+        }
+        if (column_ == 0 && !pending_) {
+            clearWhole();
         }
         auto row = static_cast<std::size_t>(row_);
         // tmux holds the cursor in the pending wrap one past the last column.
@@ -403,7 +424,31 @@ private:
                 for (std::string& cell : cells_[row]) {
                     cell.clear();
                 }
+                used_[row] = 0;
             }
+        }
+    }
+
+    // The cursor's row cleared from its first column: as long as nothing
+    // was ever written on it, and the row above ends its line there.
+    void clearWhole() {
+        const auto row = static_cast<std::size_t>(row_);
+        used_[row] = 0;
+        ranOn_[row] = false;
+        if (row > 0) {
+            ranOn_[row - 1] = false;
+        }
+    }
+
+    void clearRowEnd() {
+        const bool past = pending_ && resizing_ == Resizing::wrapsAgain;
+        Row& cells = cells_[static_cast<std::size_t>(row_)];
+        for (auto column = static_cast<std::size_t>(column_ + (past ? 1 : 0));
+             column < cells.size(); ++column) {
+            cells[column].clear();
+        }
+        if (column_ == 0 && !pending_) {
+            clearWhole();
         }
     }
 
@@ -415,6 +460,8 @@ private:
     std::vector<Row> cells_;
     // Whether a character ran on from each row into the next.
     std::vector<bool> ranOn_;
+    // How far each row was written since it was last cleared whole.
+    std::vector<std::size_t> used_;
     // The first row of the screen.
     int top_ = 0;
     std::string pen_;

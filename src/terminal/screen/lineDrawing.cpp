@@ -194,7 +194,7 @@ void drawSideways(std::wstring_view line, std::size_t cursor, const ShownView& v
         for (int row = drawing.cursor.row; row > 0; --row) {
             out += can.up;
         }
-        clearToEnd(can, 0, screen.columns, out);
+        clearFromRowStart(can, screen.columns, out);
         drawing = Drawing{};
         drawing.sideways = true;
     }
@@ -297,7 +297,7 @@ void drawLine(std::wstring_view line, std::size_t cursor, const ShownView& view,
     if (drawing.sideways) {
         // From one row to rows: that row, cleared.
         out += '\r';
-        clearToEnd(can, 0, screen.columns, out);
+        clearFromRowStart(can, screen.columns, out);
         drawing = Drawing{};
     }
     const LineLayout& old = drawing.shown;
@@ -353,6 +353,14 @@ void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::s
         return;
     }
     out += can.clearToEnd;
+}
+
+void clearFromRowStart(const TerminalCapabilities& can, int columns, std::string& out) {
+    clearToEnd(can, 0, columns, out);
+    if (!can.clearToEnd.empty() && columns > 1) {
+        // The blank that kept ed off the screen's top cleared too.
+        out += can.clearLine;
+    }
 }
 
 bool drawsRows(const TerminalCapabilities& can) {

@@ -82,6 +82,16 @@ void drawLine(std::wstring_view line, std::size_t cursor, const ShownView& view,
 // row `columns` wide, to its end.
 void clearToEnd(const TerminalCapabilities& can, int column, int columns, std::string& out);
 
+// The same from the start of the cursor's row, for the first row of what is
+// drawn afresh, which is left holding nothing at all. A terminal that lays
+// its lines out again when its width changes (tmux) takes a row to be as
+// long as the furthest cell written on it since it was last cleared whole,
+// blanks cleared since included: a prompt line written where a longer row
+// was would take more rows than its text once the width is less. Clearing
+// a row whole (`el` at its start) also ends there a line that the row above
+// continued, so the rows of the line drawn after the first keep to ed.
+void clearFromRowStart(const TerminalCapabilities& can, int columns, std::string& out);
+
 // Whether the terminal can show a line on more than one row: it can move
 // the cursor up and clear what follows it.
 bool drawsRows(const TerminalCapabilities& can);

@@ -160,7 +160,7 @@ void restartFrom(int rowsUp, int columns, const TerminalCapabilities& can, Drawi
     for (int row = 0; row < rowsUp; ++row) {
         out += can.up;
     }
-    clearToEnd(can, 0, columns, out);
+    clearFromRowStart(can, columns, out);
     drawing = Drawing{};
 }
 

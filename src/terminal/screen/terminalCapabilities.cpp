@@ -116,6 +116,7 @@ bool readCapabilities(int descriptor, TerminalCapabilities& can, int& entryColum
     }
     can.up = stringCapability("cuu1");
     can.clearToEnd = stringCapability("ed");
+    can.clearLine = stringCapability("el");
     can.clearScreen = stringCapability("clear");
     can.clearScrollback = stringCapability("E3");
     can.cursorQuestion = stringCapability("u7");

@@ -12,6 +12,7 @@
 struct TerminalCapabilities {
     std::string up;          // moves the cursor one row up (`cuu1`)
     std::string clearToEnd;  // clears from the cursor to the end of the screen (`ed`)
+    std::string clearLine;   // clears from the cursor to the end of its row (`el`)
     std::string clearScreen; // clears the screen, the cursor at its top (`clear`)
     // Clears the rows scrolled off the top too (`E3`, an extended capability
     // of ncurses' entries): empty where the entry has none.
