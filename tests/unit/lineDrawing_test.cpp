@@ -307,6 +307,11 @@ TEST_F(LineDrawingTest, ShowsOnOneRowScrolledSidewaysWhereTheTerminalCannotGoUp)
     upOnly.up = "\x1b[A";
     Editing noClear(10, 10, upOnly);
     expectSteps(noClear, {{line, 20, {"mnopqrst"}, {0, 8}}});
+    // Nor one that can clear a row's end too: it is sent nothing but
+    // carriage returns, spaces and the line.
+    upOnly.clearLine = "\x1b[K";
+    Editing rowEnd(10, 10, upOnly);
+    EXPECT_EQ(rowEnd.draw(line, 20).find('\x1b'), std::string::npos);
     // The last column is never written, so the row never moves on to the
     // next: two columns wide, one character shows.
     Editing narrow(10, 2, dumb);
