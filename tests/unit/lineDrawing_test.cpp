@@ -501,6 +501,21 @@ TEST_F(LineDrawingTest, ShowsTheNoteUnderTheLineAndTakesItAwayBeforeTheLineIsLef
     EXPECT_EQ(editing.cursor(), (Place{1, 0}));
 }
 
+TEST_F(LineDrawingTest, LeavesNoneOfTheNotesCellsInTheLineThatGoesOnToItsRow) {
+    // tmux counts a row as long as the most written on it since it was
+    // cleared whole, and lays out a line again by that count: the row that
+    // held the longer note, cleared from its middle, would make the line 9
+    // cells longer, two rows at 15 columns.
+    Editing editing(10, 10, TerminalScreen::withAttributes(), TerminalScreen::Resizing::wrapsAgain);
+    expectViewSteps(editing,
+                    {
+                        {L"123456789", {}, "= 1234567", 9, {"123456789", "<2>= 1234567"}, {0, 9}},
+                        {L"12345678901", {}, "= 1", 11, {"1234567890", "1", "<2>= 1"}, {1, 1}},
+                    });
+    editing.screen.resize(15);
+    EXPECT_EQ(editing.rows(), (std::vector<std::string>{"12345678901", "<2>= 1"}));
+}
+
 TEST_F(LineDrawingTest, ShowsTheNoteOnlyWhereTheScreenHasARowForItUnderTheLine) {
     Editing short3(3, 5, TerminalScreen::withAttributes());
     expectViewSteps(short3, {

@@ -323,8 +323,15 @@ void drawLine(std::wstring_view line, std::size_t cursor, const ShownView& view,
         const Place start = comesBefore(gone, from) ? gone : from;
         // The rows up to `start` are the same in both.
         blank = moveTo(drawing.cursor, start, next, can, apartRow(old, blank, can), out) || blank;
-        // Past the end of what was drawn the screen is blank already.
-        if (same < old.cells.size() || old.end != start) {
+        // Past the end of what was drawn the screen is blank already, but
+        // for a note under the line: where the line now goes on to the
+        // note's row, that row is cleared whole first. tmux takes a row to
+        // be as long as the most written on it since it was cleared whole,
+        // and the line that autowrap carries on to the row would take in
+        // the note's cleared cells, so that laid out again at another width
+        // it would have blank room after its end, on rows of its own.
+        const bool ontoNote = drawing.noteShown && next.end.row > old.end.row;
+        if (same < old.cells.size() || old.end != start || ontoNote) {
             clearToEnd(can, start.column, next.columns, out);
             // From a row's start that writes a blank there.
             blank = start == next.end && start.column == 0 && next.columns > 1;
