@@ -155,18 +155,18 @@ class Session:
     def type_bytes(self, data):
         os.write(self.fd, data)
 
-    def type_read(self, data, settle=False):
+    def type_read(self, data, settle=False, untimed=False):
         """Types `data` and waits until the calculator has read it, so that
         what is typed next comes to it in a read of its own; to `settle`,
-        also until it waits for the terminal again and all it wrote has been
-        read here."""
+        also until it waits for the terminal again (`untimed`: as
+        waits_for_input has it) and all it wrote has been read here."""
         before = bytes_read(self.reader)
         self.type_bytes(data)
 
         def done():
             if bytes_read(self.reader) < before + len(data):
                 return False
-            return not settle or (waits_for_input(self.reader) and
+            return not settle or (waits_for_input(self.reader, untimed) and
                                   not select.select([self.fd], [], [], 0)[0])
 
         self.poll_until(done, "the calculator to read %r" % data[:40])
@@ -260,10 +260,18 @@ def bytes_read(pid):
         return int(re.search(r"^rchar: (\d+)$", io.read(), re.M).group(1))
 
 
-def waits_for_input(pid):
-    """Whether process `pid` is waiting for input in select(2) or poll(2)."""
+def waits_for_input(pid, untimed=False):
+    """Whether process `pid` is waiting for input in select(2) or poll(2);
+    where `untimed`, with no end set to the wait (pselect6's timeout, its
+    fifth argument, null), so that it has put nothing off until then."""
     with open("/proc/%d/wchan" % pid) as wchan:
-        return wchan.read() in ("do_select", "do_sys_poll")
+        if wchan.read() not in ("do_select", "do_sys_poll"):
+            return False
+    if not untimed:
+        return True
+    with open("/proc/%d/syscall" % pid) as syscall:
+        arguments = syscall.read().split()[1:]
+    return len(arguments) > 4 and int(arguments[4], 16) == 0
 
 
 def process_state(pid):

@@ -228,11 +228,12 @@ def test_after_every_resize_among_the_keys_the_prompt_line_and_the_line_are_show
                 done.append(key)
                 if isinstance(key, int):
                     t.resize(RESIZE_ROWS, key)
-                    # Until the calculator has drawn the line again.
-                    s.poll_until(lambda: waits_for_input(s.pid) and not
+                    # Until the calculator has drawn the line again: it may
+                    # hold what it draws for a while after a resize.
+                    s.poll_until(lambda: waits_for_input(s.pid, untimed=True) and not
                                  select.select([s.fd], [], [], 0)[0], "the redraw")
                 else:
-                    s.type_read(key.encode(), settle=True)
+                    s.type_read(key.encode(), settle=True, untimed=True)
                 problems, line = problems_of_prompt_and_line(t)
                 context = "seed %d, round %d, keys %r" % (seed, number, done)
                 assert not problems, "%s: %s\n%s" % (context, "; ".join(problems), t.show())

@@ -3,6 +3,7 @@ its width changes: after a resize the line being edited is drawn again as
 tmux wraps it, under the prompt line, and nowhere else."""
 
 import os
+import random
 import re
 import select
 import shlex
@@ -13,8 +14,8 @@ import time
 
 import pytest
 
-from pty_session import (DEADLINE, PROMPT_TEXT, expression, last_prompt_row, problems_under_prompt,
-                         wrapped)
+from pty_session import (DEADLINE, PROMPT_TEXT, expression, last_prompt_row, piped_turns,
+                         problems_under_prompt, value_of, wrapped)
 
 ROWS = 24
 
@@ -318,3 +319,57 @@ def test_a_line_taller_than_a_lower_window_and_edited_there_is_shown_once_when_i
     tmux.run("resize-window", "-t", "calc", "-x", "40", "-y", str(ROWS))
     tmux.wait_until(lambda: problems_of_the_one_line(tmux.window(), "X" + text, 40,
                                                      (tmux.window_cursor(), 1)), "at 24 rows")
+
+
+STORM_WIDTHS = [20, 30, 45, 60, 79, 80, 81, 100, 120]
+
+
+def storm_keys(rng, count):
+    """`count` keys of an expression that the calculator takes whole: digits
+    and plus signs, no two signs together, a digit first and in the last two
+    of the 119 characters it reads."""
+    keys = ""
+    for place in range(count):
+        sign = keys and keys[-1] != "+" and place not in (0, 117, 118, count - 1)
+        keys += rng.choice("12+" if sign else "12")
+    return keys
+
+
+def without_a_note(rows):
+    """`rows` without the row that the view's note is on: the last that holds
+    anything, where it holds something that no row of the line does."""
+    filled = [number for number, row in enumerate(rows) if row]
+    if filled and set(rows[filled[-1]]) - set("12+"):
+        rows = rows[:filled[-1]] + [""] + rows[filled[-1] + 1:]
+    return rows
+
+
+@pytest.mark.parametrize("entry", ["tmux-256color-plain", "tmux-256color"],
+                         ids=["without the view", "with the view"])
+@pytest.mark.parametrize("seed", [1, 2, 3])
+def test_after_a_storm_of_resizes_among_the_keys_the_prompt_line_and_the_line_are_shown_once(
+        calc, tmux, seed, entry):
+    """120 keys, each with an even chance of a resize before it, among
+    widths on either side of the line's and the prompt line's, 0 to 20 ms
+    apart, as a window whose edge is dragged while a person types, and then
+    80 columns: once the calculator has drawn the line, the window shows
+    the prompt line once and the line under it, nothing stale but the
+    line's note; Enter uses the line."""
+    rng = random.Random(seed)
+    text = storm_keys(rng, 120)
+    tmux.start(80, "env", "LANG=C.UTF-8", "TERM=" + entry, calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    for key in text:
+        if rng.random() < 0.5:
+            columns = rng.choice(STORM_WIDTHS)
+            tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+        tmux.run("send-keys", "-t", "calc", "-l", key)
+        # The pace of the storm, part of what the terminal is sent.
+        time.sleep(rng.random() * 0.02)
+    tmux.run("resize-window", "-t", "calc", "-x", "80", "-y", str(ROWS))
+    tmux.wait_until(lambda: problems_of_the_one_line(without_a_note(tmux.window()), text, 80,
+                                                     (tmux.window_cursor(), len(text))),
+                    "after the storm")
+    tmux.run("send-keys", "-t", "calc", "Enter")
+    value = value_of(piped_turns(calc, [text.encode()])[0])
+    tmux.wait_until(lambda: [] if value_shown(tmux, value) else ["no value"], "the value")

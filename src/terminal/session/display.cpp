@@ -240,6 +240,27 @@ void Display::showAgainAfterStop(int column, bool writtenOn, const Editor& edito
     showPromptAndLine(out, editor);
 }
 
+bool Display::wrapsLinesAgain() const {
+    return wayShown_ == Reflow::wrapsAgain;
+}
+
+bool Display::keepsRows() const {
+    return wayShown_ == Reflow::keepsRows;
+}
+
+int Display::columns() const {
+    return size_.columns;
+}
+
+bool Display::cursorElsewhere(Place answer) const {
+    // At the start of a row after a row that the line fills, the cursor may
+    // still be in that row's pending wrap, where tmux answers the column one
+    // past its end.
+    const int column = drawing_.cursor.column;
+    const bool pendingWrap = column == 0 && answer.column == size_.columns;
+    return answer.column >= 0 && answer.column != column && !pendingWrap;
+}
+
 bool Display::needsCursorPlace(ScreenSize now) const {
     if (!answers_) {
         return false;
@@ -271,6 +292,9 @@ void Display::resizeTo(ScreenSize now, Place answer, const Editor& editor) {
         const ResizeGuesses guesses = guessesAfterResize(drawing_, now.columns);
         withPrompt =
             resizeDrawing(drawing_, guesses, now.columns, answer, can_, reflow_, promptShown_, out);
+        if (reflow_ != Reflow::unknown) {
+            wayShown_ = reflow_;
+        }
     }
     // The terminal has laid out again what was under the line: a note there
     // is cleared and written anew.

@@ -85,6 +85,18 @@ public:
     // prompt line and what `editor` shows, at the size the screen is now.
     void showAgainAfterStop(int column, bool writtenOn, const Editor& editor);
 
+    // Whether the terminal's answers have shown that it lays out its lines
+    // again when its width changes, or that it keeps its rows.
+    [[nodiscard]] bool wrapsLinesAgain() const;
+    [[nodiscard]] bool keepsRows() const;
+    // The width the line is drawn at.
+    [[nodiscard]] int columns() const;
+
+    // Whether the terminal's answer (row and column -1 where none came)
+    // does not put its cursor in the column where the line drawn left it,
+    // or in the pending wrap before it.
+    [[nodiscard]] bool cursorElsewhere(Place answer) const;
+
     // Whether a change of the terminal's width to `now` needs the terminal's
     // cursor position to tell how the terminal changed width and where the
     // prompt line went (the screen room's needsCursorPlace), where it
@@ -127,8 +139,11 @@ private:
     std::string_view prompt_;
     ScreenSize size_;
     Drawing drawing_;
-    // How the terminal changes width, once its answer has told.
+    // How the terminal changes width, once its answer has told; and the way
+    // the last answer that told one showed, which a later answer that fits
+    // neither way does not undo.
     Reflow reflow_ = Reflow::unknown;
+    Reflow wayShown_ = Reflow::unknown;
     // The prompt line as the terminal shows it now.
     PromptShown promptShown_;
     bool answers_ = true;

@@ -9,16 +9,17 @@
 #include "terminal/core/editor.h"
 #include "terminal/session/display.h"
 #include "terminal/session/jobControl.h"
+#include "terminal/session/resizeRun.h"
 #include "terminal/session/signalPipe.h"
 #include "terminal/session/terminalInput.h"
 #include "terminal/session/terminalModes.h"
 
 // Everything the line editor holds while it has the terminal, each part the
 // one writer of its own state: the signals, the modes found, the editing
-// core, the input, the screen and job control. Released in the reverse
-// order: the modes found are put back last but for the signals, so that no
-// signal finds the terminal in the editor's mode with nobody left to put it
-// back.
+// core, the input, the screen, job control and the run of changes of size
+// that holds what is drawn. Released in the reverse order: the modes found
+// are put back last but for the signals, so that no signal finds the
+// terminal in the editor's mode with nobody left to put it back.
 struct EditorSession {
     EditorSession(std::string_view prompt, LineViewer viewer)
         : display(prompt, STDOUT_FILENO, signals, std::move(viewer)) {}
@@ -29,6 +30,7 @@ struct EditorSession {
     TerminalInput input{STDIN_FILENO, signals};
     Display display;
     JobControl jobs{signals, modes, input, display};
+    ResizeRun resizes;
 };
 
 #endif

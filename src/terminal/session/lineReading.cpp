@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "terminal/session/enteredLine.h"
+#include "terminal/session/resize.h"
 #include "terminal/session/signalEvents.h"
 #include "terminal/session/signalKeys.h"
 
@@ -32,6 +33,13 @@ void drawWhenIdle(JobControl& jobs, Display& display, Editor& editor) {
 // the Meta prefix of the key to come.
 LoneEscape loneEscape(const Editor& editor) {
     return isSearching(editor) ? LoneEscape::key : LoneEscape::metaPrefix;
+}
+
+// Whether `step` leaves the line or draws the screen afresh, which the
+// screen as the terminal shows it now goes before.
+bool leavesOrRedraws(Step step) {
+    return step == Step::accept || step == Step::endOfInput || step == Step::clearScreen ||
+           step == Step::clearDisplay;
 }
 
 LineRead readError() {
@@ -85,6 +93,9 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         const Take taken = session.input.takeKey(key, loneEscape(session.editor));
         if (taken == Take::key) {
             const Step step = applyKey(session.editor, key);
+            if (leavesOrRedraws(step)) {
+                drawHeldResize(session);
+            }
             const Ending ending = seeToStep(step, session.editor, session.display, buffer);
             if (ending.ended) {
                 return ending.read;
@@ -93,8 +104,14 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         }
         Wait wait = session.input.waitFor(0);
         if (wait == Wait::nothing) {
-            drawWhenIdle(session.jobs, session.display, session.editor);
-            wait = session.input.waitForKeys(taken == Take::waitAWhile ? restWait : -1);
+            // While a run of changes of size goes on, nothing is drawn. The
+            // wait for the rest of a key is not cut short by its end: the
+            // end of that wait tells that the rest did not come.
+            const int run = seeToResizeRun(session);
+            if (run < 0) {
+                drawWhenIdle(session.jobs, session.display, session.editor);
+            }
+            wait = session.input.waitForKeys(taken == Take::waitAWhile ? restWait : run);
         }
         switch (wait) {
         case Wait::nothing:

@@ -1,10 +1,73 @@
 #include "terminal/session/resize.h"
 
+#include <algorithm>
+
 #include "terminal/session/cursorQuestion.h"
+
+namespace {
+
+// Unless the terminal is known to keep its rows, what was just drawn for a
+// change of size begins a run. At one known to lay out its lines again, the
+// terminal is asked where its cursor is: where that is not where the
+// drawing left it, the drawing reached the terminal at another width.
+void beginRun(EditorSession& session) {
+    if (session.display.keepsRows()) {
+        return;
+    }
+    Place answer{-1, -1};
+    if (session.display.wrapsLinesAgain()) {
+        answer = askCursorPlace(session.input, session.display);
+    }
+    if (session.display.cursorElsewhere(answer)) {
+        session.resizes.noteUnsure();
+    }
+    session.resizes.begin(ResizeRun::Clock::now());
+}
+
+} // namespace
 
 void resized(Display& display, TerminalInput& input, const Editor& editor) {
     const ScreenSize now = display.sizeNow();
     const Place answer =
         display.needsCursorPlace(now) ? askCursorPlace(input, display) : Place{-1, -1};
     display.resizeTo(now, answer, editor);
+}
+
+void sizeChanged(EditorSession& session) {
+    if (!session.resizes.came(ResizeRun::Clock::now(), session.display.sizeNow().columns)) {
+        return;
+    }
+    resized(session.display, session.input, session.editor);
+    beginRun(session);
+}
+
+bool drawHeldResize(EditorSession& session) {
+    const bool held = session.resizes.held();
+    // A terminal whose way is not known may have cut its rows at a width
+    // narrower than both the one drawn at and the one it has now.
+    const int narrower = std::min(session.display.columns(), session.display.sizeNow().columns);
+    const bool cut =
+        held && !session.display.wrapsLinesAgain() && session.resizes.narrowest() < narrower;
+    const bool unsure = session.resizes.unsure() || cut;
+    session.resizes.end();
+    if (unsure) {
+        // What the terminal shows is not known: it is cleared.
+        session.display.clearAndShowAgain(session.editor, false);
+    } else if (held) {
+        resized(session.display, session.input, session.editor);
+    }
+    return held && !unsure;
+}
+
+int seeToResizeRun(EditorSession& session) {
+    const int left = session.resizes.millisecondsLeft(ResizeRun::Clock::now());
+    if (left >= 0 || !(session.resizes.held() || session.resizes.unsure())) {
+        return left;
+    }
+    // Drawn for the change held as the terminal now says: checked as the
+    // first of a run. Drawn afresh, it is known.
+    if (drawHeldResize(session)) {
+        beginRun(session);
+    }
+    return session.resizes.millisecondsLeft(ResizeRun::Clock::now());
 }

@@ -3,6 +3,7 @@
 
 #include "terminal/core/editor.h"
 #include "terminal/session/display.h"
+#include "terminal/session/editorSession.h"
 #include "terminal/session/terminalInput.h"
 
 // After a change of the terminal's size (SIGWINCH), what `editor` shows is
@@ -14,5 +15,20 @@
 // its first row, or from the prompt line where that row is not known (the
 // screen room's resizeDrawing).
 void resized(Display& display, TerminalInput& input, const Editor& editor);
+
+// A change of size came: drawn at once (resized), unless a run of changes
+// holds it (ResizeRun). At a terminal that lays out its lines again, one
+// drawn begins a run.
+void sizeChanged(EditorSession& session);
+
+// Ends the run, before the line is left or drawn afresh: draws the change
+// that it holds, if any, or where what the terminal shows is not known
+// (ResizeRun::unsure), the screen afresh. True where it drew the change.
+bool drawHeldResize(EditorSession& session);
+
+// Draws the change that the run holds once the run is over; while it goes
+// on, the milliseconds left of it, or -1 where none goes on, when what the
+// editor shows may be drawn.
+int seeToResizeRun(EditorSession& session);
 
 #endif

@@ -37,7 +37,7 @@ void handleSignals(EditorSession& session) {
         // Drawn again at its size now, whatever came with it.
         session.jobs.continued(session.editor);
     } else if (resizedNow && !session.jobs.isAway()) {
-        resized(session.display, session.input, session.editor);
+        sizeChanged(session);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "terminal/session/resize.h"
 #include "terminal/session/signalEvents.h"
 
 namespace {
@@ -32,7 +33,13 @@ void quit(Display& display, SignalPipe& signals, const Editor& editor) {
 
 void actOnSignalKeys(EditorSession& session) {
     while (true) {
-        switch (session.input.flushToSignalCharacter()) {
+        const SignalCharacter character = session.input.flushToSignalCharacter();
+        if (character == SignalCharacter::none) {
+            return;
+        }
+        // The line is left as the terminal shows it now.
+        drawHeldResize(session);
+        switch (character) {
         case SignalCharacter::none:
             return;
         case SignalCharacter::interrupt:
