@@ -516,6 +516,30 @@ TEST_F(LineDrawingTest, LeavesNoneOfTheNotesCellsInTheLineThatGoesOnToItsRow) {
     EXPECT_EQ(editing.rows(), (std::vector<std::string>{"12345678901", "<2>= 1"}));
 }
 
+TEST_F(LineDrawingTest, ClearsWhatIsLeftOfTheNoteThatTmuxLaidOutAgainUnderTheLine) {
+    // 120 columns wide, the line of 120 characters takes one row, and tmux
+    // moves the note up under it; drawn again, the line ends at the start
+    // of that row and the note goes under it, what is left of the old one
+    // cleared.
+    Editing editing(24, 80, TerminalScreen::withAttributes(), TerminalScreen::Resizing::wrapsAgain);
+    const std::wstring line(120, L'1');
+    const ShownView view{{}, "= 120", dim()};
+    editing.draw(line, line.size(), view);
+    editing.screen.resize(120);
+    const ResizeGuesses guesses = guessesAfterResize(editing.drawing, 120);
+    Reflow reflow = Reflow::unknown;
+    std::string out;
+    EXPECT_FALSE(resizeDrawing(editing.drawing, guesses, 120, editing.screen.answerColumn(), 1,
+                               editing.can, reflow, out));
+    EXPECT_EQ(reflow, Reflow::wrapsAgain);
+    // As the display does, the note is written anew.
+    editing.drawing.note.clear();
+    editing.size = {24, 120};
+    editing.send(out);
+    editing.draw(line, line.size(), view);
+    EXPECT_EQ(editing.rows(), (std::vector<std::string>{std::string(120, '1'), "", "<2>= 120"}));
+}
+
 TEST_F(LineDrawingTest, ShowsTheNoteOnlyWhereTheScreenHasARowForItUnderTheLine) {
     Editing short3(3, 5, TerminalScreen::withAttributes());
     expectViewSteps(short3, {

@@ -91,7 +91,12 @@ ResizeGuesses guessesAfterResize(const Drawing& drawing, int columns) {
 
 Drawing shownAfterResize(const Drawing& drawing, int columns, Reflow reflow) {
     if (reflow == Reflow::wrapsAgain) {
-        return wrappedAgain(drawing, columns);
+        // A note is a line of its own to the terminal, laid out again under
+        // the line's end, where the next drawing clears it.
+        Drawing after = wrappedAgain(drawing, columns);
+        after.note = drawing.note;
+        after.noteShown = drawing.noteShown;
+        return after;
     }
     // The rows as they were, cut at the new width.
     Drawing after = drawing;
