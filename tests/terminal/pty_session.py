@@ -65,6 +65,7 @@ class Session:
         self.pid, self.fd = os.forkpty()
         if self.pid == 0:
             try:
+                keyboard_signals_by_default()
                 set_size(0, rows, columns)
                 if child:
                     child(calc, env)
@@ -260,6 +261,15 @@ def bytes_read(pid):
         return int(re.search(r"^rchar: (\d+)$", io.read(), re.M).group(1))
 
 
+def keyboard_signals_by_default():
+    """SIGINT and SIGQUIT with their default action, as an interactive shell
+    gives them to what it runs: a test run that ignores them (as a batch job
+    started in the background does) would otherwise hand that on to the
+    calculator, which keeps a signal ignored that it found ignored."""
+    for number in (signal.SIGINT, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+
+
 def waits_for_input(pid, untimed=False):
     """Whether process `pid` is waiting for input in select(2) or poll(2);
     where `untimed`, with no end set to the wait (pselect6's timeout, its
@@ -424,6 +434,7 @@ class JobControlShell:
             os.setpgid(0, 0)
             os.tcsetpgrp(0, os.getpid())
             signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            keyboard_signals_by_default()
             if self.through_sh:
                 os.execve("/bin/sh", ["sh", "-c", '"$0"; exit $?', calc], env)
             os.execve(calc, [calc], env)

@@ -15,8 +15,8 @@ import time
 import pytest
 
 from pty_session import (CTRL, DEADLINE, LEFT, PROMPT, STOPPED, UP, JobControlShell, Session,
-                         bytes_read, child_of, last_prompt_row, process_state, send_ctrl_d,
-                         value_of, waits_for_input, waits_to_write)
+                         bytes_read, child_of, keyboard_signals_by_default, last_prompt_row,
+                         process_state, send_ctrl_d, value_of, waits_for_input, waits_to_write)
 
 
 def test_ctrl_d_at_an_empty_line_ends_with_status_0(calc):
@@ -202,7 +202,8 @@ def test_the_terminal_keeps_its_own_modes(calc):
 
 def test_sigint_ends_a_piped_run(calc_path):
     """Outside the editor SIGINT keeps its default action."""
-    with subprocess.Popen([calc_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE) as run:
+    with subprocess.Popen([calc_path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                          preexec_fn=keyboard_signals_by_default) as run:
         run.stdout.read(len(b"\n\n" + PROMPT))
         run.send_signal(signal.SIGINT)
         assert run.wait(timeout=DEADLINE) == -signal.SIGINT
