@@ -293,6 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TerminalCapabilities xterm;
         xterm.up = "\x1b[A";
         xterm.clearToEnd = "\x1b[J";
+        xterm.clearLine = "\x1b[K";
         return xterm;
     }();
     Drawing drawing;
