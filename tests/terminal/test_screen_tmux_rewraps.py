@@ -373,3 +373,36 @@ def test_after_a_storm_of_resizes_among_the_keys_the_prompt_line_and_the_line_ar
     tmux.run("send-keys", "-t", "calc", "Enter")
     value = value_of(piped_turns(calc, [text.encode()])[0])
     tmux.wait_until(lambda: [] if value_shown(tmux, value) else ["no value"], "the value")
+
+
+@pytest.mark.parametrize("entry", ["tmux-256color-plain", "tmux-256color"],
+                         ids=["without the view", "with the view"])
+@pytest.mark.parametrize("key", ["Enter", "C-c"])
+def test_a_line_left_right_after_a_run_of_resizes_is_shown_at_the_width_tmux_has(calc, tmux,
+                                                                                 entry, key):
+    """A line of 101 characters, the window made 40, 25 and 60 columns wide
+    a few milliseconds apart and the line left at once, before tmux has
+    told the calculator of the last width (it tells of one in 250 ms): the
+    line is left whole under the prompt line, wrapped at 60 columns."""
+    text, value = expression(101)
+    tmux.start(80, "env", "LANG=C.UTF-8", "TERM=" + entry, calc)
+    tmux.wait_until(lambda: [] if PROMPT_TEXT in tmux.rows() else ["no prompt"], "the prompt")
+    tmux.run("send-keys", "-t", "calc", "-l", text)
+    tmux.wait_until(lambda: problems_of_line_shown(without_the_note(tmux.rows(), "= " + value),
+                                                   text, 80), "at 80 columns")
+    for columns in (40, 25, 60):
+        tmux.run("resize-window", "-t", "calc", "-x", str(columns), "-y", str(ROWS))
+    tmux.run("send-keys", "-t", "calc", key)
+    left = wrapped(text + ("^C" if key == "C-c" else ""), 60)
+
+    def problems():
+        rows = tmux.rows()
+        if rows.count(PROMPT_TEXT) != 2:
+            return ["the prompt line %d times, not before and after the line"
+                    % rows.count(PROMPT_TEXT)]
+        first = rows.index(PROMPT_TEXT) + 1
+        if rows[first:first + len(left)] != left:
+            return ["not the line left under the first prompt line"]
+        return []
+
+    tmux.wait_until(problems, "after the line was left")

@@ -94,7 +94,7 @@ LineRead readEditedLine(EditorSession& session, LineBuffer& buffer) {
         if (taken == Take::key) {
             const Step step = applyKey(session.editor, key);
             if (leavesOrRedraws(step)) {
-                drawHeldResize(session);
+                waitOutResizeRun(session);
             }
             const Ending ending = seeToStep(step, session.editor, session.display, buffer);
             if (ending.ended) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "terminal/session/cursorQuestion.h"
+#include "terminal/session/signalEvents.h"
 
 namespace {
 
@@ -57,6 +58,25 @@ bool drawHeldResize(EditorSession& session) {
         resized(session.display, session.input, session.editor);
     }
     return held && !unsure;
+}
+
+void waitOutResizeRun(EditorSession& session) {
+    for (int left = session.resizes.millisecondsLeft(ResizeRun::Clock::now()); left >= 0;
+         left = session.resizes.millisecondsLeft(ResizeRun::Clock::now())) {
+        switch (session.input.waitForSignals(left)) {
+        case Wait::signals:
+            handleSignals(session);
+            break;
+        case Wait::failed:
+            // The line is left as the terminal shows it now.
+            session.resizes.end();
+            return;
+        case Wait::input:
+        case Wait::nothing:
+            break;
+        }
+    }
+    (void)drawHeldResize(session);
 }
 
 int seeToResizeRun(EditorSession& session) {

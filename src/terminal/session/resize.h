@@ -26,6 +26,12 @@ void sizeChanged(EditorSession& session);
 // (ResizeRun::unsure), the screen afresh. True where it drew the change.
 bool drawHeldResize(EditorSession& session);
 
+// Waits until the run is over, seeing to the signals that come meanwhile (a
+// change of size among them makes it longer), then ends it as
+// drawHeldResize does: before the line is left or drawn afresh, which has
+// to be at the width the terminal has, which tmux may not have told yet.
+void waitOutResizeRun(EditorSession& session);
+
 // Draws the change that the run holds once the run is over; while it goes
 // on, the milliseconds left of it, or -1 where none goes on, when what the
 // editor shows may be drawn.

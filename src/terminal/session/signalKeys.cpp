@@ -37,8 +37,8 @@ void actOnSignalKeys(EditorSession& session) {
         if (character == SignalCharacter::none) {
             return;
         }
-        // The line is left as the terminal shows it now.
-        drawHeldResize(session);
+        // The line is left as the terminal shows it, at its width.
+        waitOutResizeRun(session);
         switch (character) {
         case SignalCharacter::none:
             return;

@@ -21,14 +21,21 @@ void TerminalInput::useSignalCharacters(const termios& found) {
 }
 
 Wait TerminalInput::waitFor(int timeout, bool keysOnly) const {
+    return waitOn(timeout, readsOn(), !keysOnly);
+}
+
+Wait TerminalInput::waitForSignals(int timeout) const {
+    return waitOn(timeout, false, true);
+}
+
+Wait TerminalInput::waitOn(int timeout, bool keys, bool withSignals) const {
     const int signals = signals_.descriptor();
-    const bool keys = readsOn();
     fd_set ready;
     FD_ZERO(&ready);
     if (keys) {
         FD_SET(input_, &ready);
     }
-    if (!keysOnly) {
+    if (withSignals) {
         FD_SET(signals, &ready);
     }
     timeval wait{timeout / 1000, static_cast<decltype(timeval::tv_usec)>(timeout % 1000) * 1000};
@@ -37,7 +44,7 @@ Wait TerminalInput::waitFor(int timeout, bool keysOnly) const {
     if (count < 0) {
         return errno == EINTR ? Wait::signals : Wait::failed;
     }
-    if (!keysOnly && FD_ISSET(signals, &ready)) {
+    if (withSignals && FD_ISSET(signals, &ready)) {
         return Wait::signals;
     }
     return keys && FD_ISSET(input_, &ready) ? Wait::input : Wait::nothing;

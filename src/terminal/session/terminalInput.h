@@ -31,6 +31,9 @@ public:
     // POLLNVAL for a terminal on macOS. While the terminal is not to be read
     // further (readsOn), keys are not waited for.
     [[nodiscard]] Wait waitFor(int timeout, bool keysOnly = false) const;
+    // Waits as waitFor does, for signals alone: keys typed meanwhile stay
+    // in the terminal.
+    [[nodiscard]] Wait waitForSignals(int timeout) const;
     // Waits for keys as waitFor does, with the signal pipe told that the
     // editor waits for them, and notes the pause among the bytes typed
     // ahead.
@@ -65,6 +68,8 @@ public:
     int cutCursorReport(int& row);
 
 private:
+    [[nodiscard]] Wait waitOn(int timeout, bool keys, bool withSignals) const;
+
     SignalPipe& signals_;
     int input_;
     TypeAhead ahead_;
