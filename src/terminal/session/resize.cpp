@@ -2,17 +2,20 @@
 
 #include <algorithm>
 
+#include "terminal/screen/lineDrawing.h"
 #include "terminal/session/cursorQuestion.h"
 #include "terminal/session/signalEvents.h"
 
 namespace {
 
-// Unless the terminal is known to keep its rows, what was just drawn for a
-// change of size begins a run. At one known to lay out its lines again, the
-// terminal is asked where its cursor is: where that is not where the
-// drawing left it, the drawing reached the terminal at another width.
+// Unless the terminal is known to keep its rows, or shows the line on one
+// row (which a change of width leaves where it was, cut or wrapped again),
+// what was just drawn for a change of size begins a run. At one known to
+// lay out its lines again, the terminal is asked where its cursor is: where
+// that is not where the drawing left it, the drawing reached the terminal
+// at another width.
 void beginRun(EditorSession& session) {
-    if (session.display.keepsRows()) {
+    if (session.display.keepsRows() || !drawsRows(session.display.can())) {
         return;
     }
     Place answer{-1, -1};
