@@ -301,6 +301,33 @@ def test_a_prompt_line_cut_by_a_narrower_screen_is_written_again_when_it_widens(
                      "back at 80")
 
 
+@pytest.mark.parametrize("widths", [(45, 20, 80), (45, 20, 45)],
+                         ids=lambda widths: " to ".join(map(str, widths)))
+def test_a_prompt_line_cut_within_a_run_of_resizes_is_written_again(calc, widths):
+    """The screen made 45, 20 and 80 (or 45 again) columns wide at once, a
+    run of resizes that the editor draws as one once it is over: this
+    terminal cut the prompt line at 20, narrower than where the line was
+    drawn and than where it ends, and that is seen too, even where the run
+    ends at the width drawn at."""
+    with Screen(calc, 24, 80) as t:
+        s = t.session
+        s.ready()
+        s.type("12+34")
+        t.wait_until(lambda: problems_of_line(t, "12+34", 5, 80), "at 80")
+        for columns in widths:
+            t.resize(24, columns)
+            # Until it has taken the change (each of its own: signals of a
+            # kind that come together are one) and waits for the run's end.
+            s.poll_until(lambda: not signal_pending(s.pid, signal.SIGWINCH)
+                         and waits_for_input(s.pid) and not waits_for_input(s.pid, untimed=True),
+                         "the change taken")
+        t.wait_until(lambda: problems_of_line(t, "12+34", 5, widths[-1])
+                     + (["the prompt line more than once"]
+                        if sum(row.startswith(PROMPT_TEXT[:20]) for row in t.rows()) != 1
+                        else []),
+                     "after the run")
+
+
 def test_a_line_taller_than_the_screen_is_shown_on_one_row(calc):
     """A line that would take more rows than the screen has is shown on one
     row, scrolled sideways: its end and the cursor after it, in the last

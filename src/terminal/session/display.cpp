@@ -261,11 +261,16 @@ bool Display::cursorElsewhere(Place answer) const {
     return answer.column >= 0 && answer.column != column && !pendingWrap;
 }
 
+void Display::noteCutAt(int columns) {
+    promptShown_.narrowest = std::min(promptShown_.narrowest, columns);
+    cut_ = true;
+}
+
 bool Display::needsCursorPlace(ScreenSize now) const {
     if (!answers_) {
         return false;
     }
-    if (now.columns == size_.columns) {
+    if (now.columns == size_.columns && !cut_) {
         return now.rows != size_.rows &&
                heightNeedsCursorPlace(drawing_, now.rows, promptShown_, can_);
     }
@@ -280,7 +285,8 @@ int Display::promptWidth() const {
 void Display::resizeTo(ScreenSize now, Place answer, const Editor& editor) {
     std::string out;
     bool withPrompt = false;
-    if (now.columns == size_.columns) {
+    const bool cut = std::exchange(cut_, false);
+    if (now.columns == size_.columns && !cut) {
         // The height alone: the line stays as it is drawn, unless the
         // prompt line went off the top.
         withPrompt = resizeHeight(drawing_, now.columns, answer, can_, promptShown_, out);

@@ -97,6 +97,13 @@ public:
     // or in the pending wrap before it.
     [[nodiscard]] bool cursorElsewhere(Place answer) const;
 
+    // A run of changes of size went through `columns`, narrower than both
+    // the width drawn at and the one the terminal has now, where a terminal
+    // that keeps its rows cut them: the prompt line is taken to be cut
+    // there, and the next resizeTo draws the line again even at the width
+    // it was drawn at.
+    void noteCutAt(int columns);
+
     // Whether a change of the terminal's width to `now` needs the terminal's
     // cursor position to tell how the terminal changed width and where the
     // prompt line went (the screen room's needsCursorPlace), where it
@@ -144,6 +151,8 @@ private:
     // neither way does not undo.
     Reflow reflow_ = Reflow::unknown;
     Reflow wayShown_ = Reflow::unknown;
+    // The rows may have been cut since the line was drawn (noteCutAt).
+    bool cut_ = false;
     // The prompt line as the terminal shows it now.
     PromptShown promptShown_;
     bool answers_ = true;

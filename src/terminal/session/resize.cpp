@@ -47,12 +47,13 @@ void sizeChanged(EditorSession& session) {
 
 bool drawHeldResize(EditorSession& session) {
     const bool held = session.resizes.held();
+    const bool unsure = session.resizes.unsure();
     // A terminal whose way is not known may have cut its rows at a width
     // narrower than both the one drawn at and the one it has now.
     const int narrower = std::min(session.display.columns(), session.display.sizeNow().columns);
-    const bool cut =
-        held && !session.display.wrapsLinesAgain() && session.resizes.narrowest() < narrower;
-    const bool unsure = session.resizes.unsure() || cut;
+    if (held && !session.display.wrapsLinesAgain() && session.resizes.narrowest() < narrower) {
+        session.display.noteCutAt(session.resizes.narrowest());
+    }
     session.resizes.end();
     if (unsure) {
         // What the terminal shows is not known: it is cleared.
