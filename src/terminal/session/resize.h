@@ -17,12 +17,13 @@
 void resized(Display& display, TerminalInput& input, const Editor& editor);
 
 // A change of size came: drawn at once (resized), unless a run of changes
-// holds it (ResizeRun). At a terminal that lays out its lines again, one
-// drawn begins a run.
+// holds it (ResizeRun). One drawn begins a run, unless the terminal is known
+// to keep its rows or shows the line on one row.
 void sizeChanged(EditorSession& session);
 
-// Ends the run, before the line is left or drawn afresh: draws the change
-// that it holds, if any, or where what the terminal shows is not known
+// Ends the run: draws the change that it holds, if any, from a terminal
+// that may have cut its rows at the narrowest width of the run where its
+// way is not known; or where what the terminal shows is not known
 // (ResizeRun::unsure), the screen afresh. True where it drew the change.
 bool drawHeldResize(EditorSession& session);
 
