@@ -50,8 +50,9 @@ bool drawHeldResize(EditorSession& session) {
     const bool unsure = session.resizes.unsure();
     // A terminal whose way is not known may have cut its rows at a width
     // narrower than both the one drawn at and the one it has now.
-    const int narrower = std::min(session.display.columns(), session.display.sizeNow().columns);
-    if (held && !session.display.wrapsLinesAgain() && session.resizes.narrowest() < narrower) {
+    if (held && !session.display.wrapsLinesAgain() &&
+        session.resizes.narrowest() <
+            std::min(session.display.columns(), session.display.sizeNow().columns)) {
         session.display.noteCutAt(session.resizes.narrowest());
     }
     session.resizes.end();
